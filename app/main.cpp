@@ -1,0 +1,127 @@
+// Outbreak Front: the game's entry point.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/HeadlessDriver.h"
+#include "engine/core/Log.h"
+#include "engine/core/MonoBehaviour.h"
+#include "engine/core/Serialize.h"
+#include "engine/prefs/PlayerPrefs.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace engine;
+
+struct Options {
+  bool headless = false;
+  bool help = false;
+  fs::path dataDir;
+  std::vector<fs::path> content;
+  float seconds = 5.0f;
+  std::string scene = "Demo";
+};
+
+void PrintHelp() {
+  std::printf(
+      "Outbreak Front\n"
+      "usage: outbreak [options]\n"
+      "  --headless         run without a window, frame by frame at 60 fps game time\n"
+      "  --seconds N        how long the headless run lasts, in game seconds (default 5)\n"
+      "  --scene NAME       the scene to start in (default Demo)\n"
+      "  --data-dir DIR     where saves live (default $OUTBREAK_DATA_DIR, else ~/.local/share/%s)\n"
+      "  --content DIR      a content folder to search first (may be repeated)\n"
+      "  --help             this text\n",
+      Application::identifier);
+}
+
+bool Parse(int argc, char** argv, Options& o) {
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    auto value = [&](const char* flag) -> const char* {
+      if (i + 1 >= argc) {
+        std::fprintf(stderr, "outbreak: %s needs a value\n", flag);
+        return nullptr;
+      }
+      return argv[++i];
+    };
+    if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else if (a == "--seconds") {
+      const char* v = value("--seconds");
+      if (!v) return false;
+      char* end = nullptr;
+      o.seconds = std::strtof(v, &end);
+      if (!end || *end || !(o.seconds > 0)) {
+        std::fprintf(stderr, "outbreak: --seconds wants a positive number, got '%s'\n", v);
+        return false;
+      }
+    } else if (a == "--scene") {
+      const char* v = value("--scene");
+      if (!v) return false;
+      o.scene = v;
+    } else if (a == "--data-dir") {
+      const char* v = value("--data-dir");
+      if (!v) return false;
+      o.dataDir = v;
+    } else if (a == "--content") {
+      const char* v = value("--content");
+      if (!v) return false;
+      o.content.emplace_back(v);
+    } else {
+      std::fprintf(stderr, "outbreak: unknown option '%s' (see --help)\n", a.c_str());
+      return false;
+    }
+  }
+  return true;
+}
+
+// Turns its object steadily; the demo scene is made of these.
+struct Spin : MonoBehaviour {
+  Vector3 degreesPerSecond{0, 45, 0};
+  void Update() override { transform()->Rotate(degreesPerSecond * Time::deltaTime()); }
+  void Serialize(Archive& ar) override { ar.Field("degreesPerSecond", degreesPerSecond); }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options;
+  if (!Parse(argc, argv, options)) return 2;
+  if (options.help) {
+    PrintHelp();
+    return 0;
+  }
+  ComponentRegistry::Instance().Register<Spin>("Spin");
+
+  EngineConfig config;
+  config.contentRoots = options.content;
+  config.contentRoots.emplace_back(OUTBREAK_CONTENT_DIR);
+  config.contentRoots.emplace_back(OUTBREAK_GENERATED_CONTENT_DIR);
+  config.dataDir = options.dataDir;
+  config.headless = true;  // the windowed front end arrives with the renderer
+  Engine engine(config);
+
+  Log::Write(LogLevel::Info, std::string(Application::productName) + " " + Application::version + ", saves in " +
+                                 Application::persistentDataPath().string());
+  int launches = PlayerPrefs::GetInt("LaunchCount", 0) + 1;
+  PlayerPrefs::SetInt("LaunchCount", launches);
+
+  if (!SceneManager::LoadScene(options.scene)) return 1;
+  HeadlessDriver driver(engine, 1.0f / 60.0f);
+  auto start = std::chrono::steady_clock::now();
+  driver.RunFor(options.seconds);
+  double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  std::printf("%s: ran scene '%s' headless for %.1f s of game time (%lld frames, %zu objects) in %.3f s; launch #%d\n",
+              Application::productName, SceneManager::GetActiveScene().name.c_str(), options.seconds,
+              static_cast<long long>(Time::frameCount()), engine.world().objectCount(), wall, launches);
+  return Log::Errors().empty() ? 0 : 1;
+}

@@ -1,0 +1,54 @@
+#pragma once
+// Facts about the running application and the device, and the few requests game code makes
+// of the platform. Tests set the device profile; the platform layer fills it on a real device.
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+struct DeviceProfile {
+  std::string systemLanguage = "English";  ///< a language name: "English", "ChineseSimplified", "Japanese", ...
+  std::string operatingSystem = "Linux";   ///< free-form description of the OS and version
+  std::string deviceModel = "Desktop";
+  std::string deviceUniqueIdentifier;      ///< stable per install; made on first run when empty
+  int screenWidth = 1334;                  ///< [px]
+  int screenHeight = 750;                  ///< [px]
+};
+
+class Application {
+ public:
+  static constexpr const char* identifier = "com.brassmoor.outbreak";
+  static constexpr const char* productName = "Outbreak Front";
+  static constexpr const char* version = "0.1.0";
+
+  /// Folder for saves and caches; exists when this returns.
+  static const std::filesystem::path& persistentDataPath();
+  /// Where saves go when nothing overrides it: $OUTBREAK_DATA_DIR, else $XDG_DATA_HOME/<identifier>,
+  /// else ~/.local/share/<identifier>.
+  static std::filesystem::path DefaultDataPath();
+
+  static int targetFrameRate();
+  static void SetTargetFrameRate(int fps);  ///< <= 0 means as fast as the platform allows
+  static bool isPaused();
+  /// Pause or resume (focus lost, app in background); components get OnApplicationPause.
+  static void SetPaused(bool paused);
+  static void Quit();
+  static bool isQuitRequested();
+  /// Asks the platform to open a link; the last one is kept for tests.
+  static void OpenURL(const std::string& url);
+  static const std::vector<std::string>& openedUrls();
+
+  static const DeviceProfile& device();
+  static void SetDeviceProfile(const DeviceProfile& profile);
+};
+
+/// Screen size, as game code reads it.
+class Screen {
+ public:
+  static int width();
+  static int height();
+};
+
+}  // namespace engine

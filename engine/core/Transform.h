@@ -1,0 +1,92 @@
+#pragma once
+// Position, rotation and scale in a parent/child hierarchy. Axes: +X right, +Y up, +Z forward.
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+
+class Transform : public Component {
+ public:
+  Transform();
+
+  // Local space (relative to the parent).
+  const Vector3& localPosition() const { return localPosition_; }
+  const Quaternion& localRotation() const { return localRotation_; }
+  const Vector3& localScale() const { return localScale_; }
+  void SetLocalPosition(const Vector3& p);
+  void SetLocalRotation(const Quaternion& q);
+  void SetLocalScale(const Vector3& s);
+  Vector3 localEulerAngles() const { return Quat::ToEuler(localRotation_); }
+  void SetLocalEulerAngles(const Vector3& degrees) { SetLocalRotation(Quat::Euler(degrees)); }
+
+  // World space.
+  Vector3 position() const;
+  Quaternion rotation() const;
+  Vector3 lossyScale() const;
+  void SetPosition(const Vector3& p);
+  void SetRotation(const Quaternion& q);
+  Vector3 eulerAngles() const { return Quat::ToEuler(rotation()); }
+  void SetEulerAngles(const Vector3& degrees) { SetRotation(Quat::Euler(degrees)); }
+  void SetPositionAndRotation(const Vector3& p, const Quaternion& q);
+
+  Vector3 forward() const { return rotation() * Vec3::forward; }
+  Vector3 right() const { return rotation() * Vec3::right; }
+  Vector3 up() const { return rotation() * Vec3::up; }
+
+  const Matrix4x4& localToWorldMatrix() const;
+  Matrix4x4 worldToLocalMatrix() const;
+  Vector3 TransformPoint(const Vector3& p) const;
+  Vector3 InverseTransformPoint(const Vector3& p) const;
+  Vector3 TransformDirection(const Vector3& d) const { return rotation() * d; }
+  Vector3 InverseTransformDirection(const Vector3& d) const { return glm::inverse(rotation()) * d; }
+
+  /// Moves by `delta`, in world space or in the object's own axes.
+  void Translate(const Vector3& delta, bool worldSpace = false);
+  /// Rotates by Euler degrees around the object's own axes, or the world's.
+  void Rotate(const Vector3& eulerDegrees, bool worldSpace = false);
+  void LookAt(const Vector3& worldTarget, const Vector3& worldUp = Vec3::up);
+
+  // Hierarchy.
+  Transform* parent() const { return parent_; }
+  /// Re-parents; with worldPositionStays the world pose is kept, else the local one.
+  void SetParent(Transform* parent, bool worldPositionStays = true);
+  Transform* root() const;
+  int childCount() const { return static_cast<int>(children_.size()); }
+  /// The i-th child, or nullptr when out of range.
+  Transform* GetChild(int index) const;
+  const std::vector<Transform*>& children() const { return children_; }
+  /// A direct child by name, or a "a/b/c" path below this transform; nullptr if absent.
+  Transform* Find(std::string_view path) const;
+  bool IsChildOf(const Transform* other) const;
+  int GetSiblingIndex() const;
+  void SetSiblingIndex(int index);
+  void SetAsFirstSibling() { SetSiblingIndex(0); }
+  void SetAsLastSibling();
+  /// "Root/child/grandchild".
+  std::string GetPath() const;
+
+  void Serialize(Archive& ar) override;
+
+ protected:
+  /// Hook for transforms that carry more layout (UI rects); called after any change of the pose.
+  virtual void OnTransformChanged() {}
+
+ private:
+  friend class World;
+  friend class GameObject;
+  void MarkDirty();
+  void DetachFromParent();
+
+  Vector3 localPosition_{0, 0, 0};
+  Quaternion localRotation_{1, 0, 0, 0};
+  Vector3 localScale_{1, 1, 1};
+  Transform* parent_ = nullptr;
+  std::vector<Transform*> children_;
+  mutable Matrix4x4 world_{1.0f};
+  mutable bool worldDirty_ = true;
+};
+
+}  // namespace engine

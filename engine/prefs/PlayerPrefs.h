@@ -1,0 +1,31 @@
+#pragma once
+// The game's preference store: static access to one PreferenceStore per engine, kept in
+// "<persistent data folder>/prefs.db" and opened on first use.
+#include <string>
+#include <string_view>
+
+#include "engine/prefs/PreferenceStore.h"
+
+namespace engine {
+
+class PlayerPrefs {
+ public:
+  static int GetInt(std::string_view key, int defaultValue = 0) { return Store().GetInt(key, defaultValue); }
+  static float GetFloat(std::string_view key, float defaultValue = 0.0f) { return Store().GetFloat(key, defaultValue); }
+  static std::string GetString(std::string_view key, std::string_view defaultValue = "") {
+    return Store().GetString(key, defaultValue);
+  }
+  static void SetInt(std::string_view key, int value) { Store().SetInt(key, value); }
+  static void SetFloat(std::string_view key, float value) { Store().SetFloat(key, value); }
+  static void SetString(std::string_view key, std::string_view value) { Store().SetString(key, value); }
+  static bool HasKey(std::string_view key) { return Store().HasKey(key); }
+  static void DeleteKey(std::string_view key) { Store().DeleteKey(key); }
+  static void DeleteAll() { Store().DeleteAll(); }
+  /// Writes are durable as they happen; kept for callers that flush by habit.
+  static void Save() {}
+
+  static PreferenceStore& Store();
+  static constexpr const char* kFileName = "prefs.db";
+};
+
+}  // namespace engine
