@@ -73,6 +73,8 @@ void Engine::Tick(float dt) {
   t.realtimeSinceStartup += dt;
 
   DrainPosted();
+  // Index loops: a service made during a hook joins the list mid-pass.
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->BeginFrame();  // by index: a hook may add a service
   scenes_.BeginFrame();
   world_.RunStarts();
 
@@ -88,7 +90,7 @@ void Engine::Tick(float dt) {
     t.deltaTime = t.fixedDeltaTime;
     t.fixedTime += t.fixedDeltaTime;
     world_.RunFixedUpdate();
-    for (EngineSystem* s : systems_) s->FixedStep(t.fixedDeltaTime);
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->FixedStep(t.fixedDeltaTime);
     t.inFixedStep = false;
     fixedAccumulator_ -= t.fixedDeltaTime;
     ++steps;
@@ -97,10 +99,10 @@ void Engine::Tick(float dt) {
 
   world_.RunUpdate();
   routines_.RunAfterUpdate();
-  for (EngineSystem* s : systems_) s->AfterUpdate();
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->AfterUpdate();
   world_.RunLateUpdate();
-  for (EngineSystem* s : systems_) s->LateStep();
-  for (EngineSystem* s : systems_) s->Render();
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->LateStep();
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->Render();
   routines_.RunEndOfFrame();
   world_.ProcessDestroys(t.time);
   inFrame_ = false;

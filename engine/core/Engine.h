@@ -4,7 +4,7 @@
 // Exactly one Engine exists at a time; Engine::Current() reaches it from static facades.
 //
 // A frame (Tick):
-//   main-thread queue -> async scene loads -> Start -> FixedUpdate x N (+ systems' FixedStep)
+//   main-thread queue -> systems' BeginFrame -> async scene loads -> Start -> FixedUpdate x N (+ systems' FixedStep)
 //   -> Update -> routines -> systems' AfterUpdate -> LateUpdate -> systems' LateStep, Render
 //   -> end-of-frame routines -> destruction -> pending scene load
 #include <filesystem>
@@ -38,6 +38,8 @@ struct EngineConfig {
 class EngineSystem {
  public:
   virtual ~EngineSystem() = default;
+  /// Start of the frame, before any component runs (input, network completions).
+  virtual void BeginFrame() {}
   virtual void FixedStep(float /*dt*/) {}
   virtual void AfterUpdate() {}
   virtual void LateStep() {}

@@ -103,7 +103,7 @@ bool SceneLoader::Activate(const std::string& name, const std::shared_ptr<void>&
     return false;
   }
   for (auto& l : std::vector<Listener>(unloading_)) l.fn(active_);
-  for (EngineSystem* s : engine_.systems_) s->OnSceneUnloading();
+  for (size_t i = 0; i < engine_.systems_.size(); ++i) engine_.systems_[i]->OnSceneUnloading();
   engine_.world().DestroySceneObjects(roots);
   active_.name = name;
   active_.settings = data.contains("settings") ? data["settings"] : Json::object();

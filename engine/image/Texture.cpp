@@ -1,0 +1,114 @@
+#include "engine/image/Texture.h"
+
+#include <stb_image.h>
+#include <stb_image_write.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+Texture2D::Texture2D(int w, int h) : width_(std::max(w, 0)), height_(std::max(h, 0)) {
+  pixels_.assign(static_cast<size_t>(width_) * height_ * 4, 0);
+}
+
+Color Texture2D::GetPixel(int x, int y) const {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return Color::Clear();
+  const uint8_t* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * 4];
+  return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
+}
+
+void Texture2D::SetPixel(int x, int y, const Color& c) {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  uint8_t* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * 4];
+  auto to8 = [](float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+  p[0] = to8(c.r);
+  p[1] = to8(c.g);
+  p[2] = to8(c.b);
+  p[3] = to8(c.a);
+}
+
+void Texture2D::SetPixels(int w, int h, std::vector<uint8_t> rgba) {
+  if (w < 0 || h < 0 || rgba.size() != static_cast<size_t>(w) * h * 4)
+    throw std::invalid_argument("SetPixels: the pixel buffer does not match the size");
+  width_ = w;
+  height_ = h;
+  pixels_ = std::move(rgba);
+  ++version_;
+}
+
+std::shared_ptr<Texture2D> Texture2D::Decode(const std::vector<uint8_t>& bytes, const std::string& what) {
+  int w = 0, h = 0, n = 0;
+  if (bytes.empty() || bytes.size() > (1u << 30)) throw ResourceError(what + ": no picture data");
+  stbi_uc* data = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n, 4);
+  if (!data) throw ResourceError(what + ": not a readable picture (" + stbi_failure_reason() + ")");
+  auto t = std::make_shared<Texture2D>();
+  t->SetPixels(w, h, std::vector<uint8_t>(data, data + static_cast<size_t>(w) * h * 4));
+  stbi_image_free(data);
+  return t;
+}
+
+std::vector<uint8_t> Texture2D::EncodeToPNG() const {
+  std::vector<uint8_t> out;
+  if (width_ == 0 || height_ == 0) return out;
+  stbi_write_png_to_func(
+      [](void* ctx, void* data, int size) {
+        auto* v = static_cast<std::vector<uint8_t>*>(ctx);
+        v->insert(v->end(), static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
+      },
+      &out, width_, height_, 4, pixels_.data(), width_ * 4);
+  return out;
+}
+
+std::shared_ptr<Sprite> Sprite::Whole(std::shared_ptr<Texture2D> texture) {
+  auto s = std::make_shared<Sprite>();
+  if (texture) {
+    s->width = static_cast<float>(texture->width());
+    s->height = static_cast<float>(texture->height());
+    s->name = texture->name;
+    s->path = texture->path;
+  }
+  s->texture = std::move(texture);
+  return s;
+}
+
+namespace {
+std::vector<uint8_t> ReadBytes(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw ResourceError("cannot open the file");
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+}  // namespace
+
+void RegisterImageResources() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  ResourceStore::RegisterType<Texture2D>({".png", ".jpg", ".jpeg"}, [](const std::filesystem::path& file) {
+    return Texture2D::Decode(ReadBytes(file), file.filename().string());
+  });
+  ResourceStore::RegisterType<Sprite>({".png", ".jpg", ".jpeg"}, [](const std::filesystem::path& file) {
+    auto sprite = Sprite::Whole(Texture2D::Decode(ReadBytes(file), file.filename().string()));
+    auto meta = file.parent_path() / (file.stem().string() + ".sprite.json");
+    if (std::filesystem::exists(meta)) {
+      auto text = ReadBytes(meta);
+      auto j = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
+      if (j.is_discarded() || !j.is_object()) throw ResourceError(meta.filename().string() + ": invalid JSON");
+      if (j.contains("border")) {
+        const auto& b = j["border"];
+        if (!b.is_array() || b.size() != 4) throw ResourceError(meta.filename().string() + ": border: expected [l, b, r, t]");
+        for (int i = 0; i < 4; ++i) {
+          if (!b[i].is_number()) throw ResourceError(meta.filename().string() + ": border: expected numbers");
+          sprite->border[i] = b[i].get<float>();
+        }
+      }
+      if (j.contains("pixelsPerUnit") && j["pixelsPerUnit"].is_number())
+        sprite->pixelsPerUnit = j["pixelsPerUnit"].get<float>();
+    }
+    return sprite;
+  });
+}
+
+}  // namespace engine
