@@ -73,7 +73,6 @@ void Engine::Tick(float dt) {
   t.realtimeSinceStartup += dt;
 
   DrainPosted();
-  // Index loops: a service made during a hook joins the list mid-pass.
   for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->BeginFrame();  // by index: a hook may add a service
   scenes_.BeginFrame();
   world_.RunStarts();
