@@ -86,25 +86,32 @@ void World::RefreshHierarchy(GameObject* go, bool parentActive) {
   bool active = parentActive && go->activeSelf_ && !go->suspended_ && !go->destroyed_;
   if (active == go->activeInHierarchy_) return;
   go->activeInHierarchy_ = active;
-  // Callbacks may edit the tree; walk snapshots and re-check state as we go.
-  std::vector<Ref<Component>> comps;
-  comps.reserve(go->components_.size());
-  for (auto& c : go->components_) comps.emplace_back(c.get());
+  // Callbacks may edit the tree; walk snapshots (one reused buffer per depth, so activation
+  // does not allocate once warm) and re-check state as we go.
+  const size_t depth = scratchDepth_++;
+  if (scratch_.size() <= depth) scratch_.emplace_back();
+  Scratch& snap = scratch_[depth];
+  snap.components.clear();
+  snap.children.clear();
+  for (auto& c : go->components_) snap.components.emplace_back(c.get());
   if (active) {
-    for (auto& ref : comps) {
+    for (auto& ref : snap.components) {
       if (!go->activeInHierarchy_) break;
       if (Component* c = ref.get()) ActivateComponent(c);
     }
   } else {
     if (routines_) routines_->StopAllForObject(go);
-    for (auto& ref : comps)
+    for (auto& ref : snap.components)
       if (Component* c = ref.get()) DeactivateComponent(c);
   }
-  std::vector<Ref<Transform>> children(go->transform_->children_.begin(), go->transform_->children_.end());
-  for (auto& child : children) {
+  for (Transform* child : go->transform_->children_) snap.children.emplace_back(child);
+  for (auto& child : snap.children) {
     Transform* t = child.get();
     if (t && t->parent_ == go->transform_) RefreshHierarchy(t->gameObject(), go->activeInHierarchy_);
   }
+  snap.components.clear();
+  snap.children.clear();
+  --scratchDepth_;
 }
 
 void World::OnActiveChanged(GameObject* go) {

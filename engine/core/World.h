@@ -1,5 +1,6 @@
 #pragma once
 // Owns every GameObject and runs the lifecycle. One World per Engine.
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string_view>
@@ -108,6 +109,12 @@ class World {
   std::vector<Delayed> delayed_;
   double now_ = 0.0;
   RoutineScheduler* routines_ = nullptr;
+  struct Scratch {
+    std::vector<Ref<Component>> components;
+    std::vector<Ref<Transform>> children;
+  };
+  std::deque<Scratch> scratch_;  ///< per recursion depth of RefreshHierarchy; a deque keeps references stable
+  size_t scratchDepth_ = 0;
   friend class GameObject;
 };
 
