@@ -1,0 +1,128 @@
+#include "game/core/EventManager.h"
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+
+namespace game {
+
+namespace detail {
+
+std::string EventTypeName(std::type_index type) {
+  if (type == typeid(int)) return "int";
+  if (type == typeid(float)) return "float";
+  if (type == typeid(double)) return "double";
+  if (type == typeid(bool)) return "bool";
+  if (type == typeid(std::string)) return "string";
+  int status = 0;
+  char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+  std::string name = status == 0 && demangled ? demangled : type.name();
+  std::free(demangled);
+  return name;
+}
+
+}  // namespace detail
+
+namespace {
+
+std::string MismatchText(const char* verb, std::string_view eventCode, const EventSignature& stored,
+                         const EventSignature& given) {
+  return std::string("trying to ") + verb + " incorrect eventCode Is " + std::string(eventCode) +
+         "  need Listener eventCode Is " + stored.name + " , given listener eventCode Is " + given.name + ".";
+}
+
+}  // namespace
+
+void EventManager::CheckAnd_AddNewListener(std::string_view eventCode, const EventSignature& signature) {
+  auto it = eventDict_.find(eventCode);
+  if (it == eventDict_.end()) {
+    eventDict_.emplace(std::string(eventCode), Entry{});
+    return;
+  }
+  const EventSignature* stored = it->second.signature();
+  if (stored && stored->type != signature.type) throw EventException(MismatchText("add", eventCode, *stored, signature));
+}
+
+bool EventManager::CheckIsCanRemoveListener(std::string_view eventCode, const EventSignature& signature) {
+  auto it = eventDict_.find(eventCode);
+  if (it == eventDict_.end()) return false;
+  const EventSignature* stored = it->second.signature();
+  if (stored && stored->type != signature.type)
+    throw EventException(MismatchText("remove", eventCode, *stored, signature));
+  return true;
+}
+
+std::shared_ptr<EventManager::Slot> EventManager::MakeSlot(const EventSignature& signature) {
+  auto slot = std::make_shared<Slot>();
+  slot->id = nextId_++;
+  slot->signature = &signature;
+  return slot;
+}
+
+ListenerToken EventManager::Append(std::string_view eventCode, std::shared_ptr<Slot> slot) {
+  auto it = eventDict_.find(eventCode);  // CheckAnd_AddNewListener made it
+  auto list = std::make_shared<SlotList>(*it->second.slots);
+  ListenerToken token{slot->id, slot->signature};
+  list->push_back(std::move(slot));
+  it->second.slots = std::move(list);
+  return token;
+}
+
+void EventManager::RemoveLast(std::string_view eventCode, const std::function<bool(const Slot&)>& matches) {
+  auto it = eventDict_.find(eventCode);
+  if (it == eventDict_.end()) return;
+  const SlotList& current = *it->second.slots;
+  for (size_t i = current.size(); i-- > 0;) {
+    if (!matches(*current[i])) continue;
+    auto list = std::make_shared<SlotList>(current);
+    list->erase(list->begin() + static_cast<std::ptrdiff_t>(i));
+    it->second.slots = std::move(list);
+    return;
+  }
+}
+
+void EventManager::RemoveEventListener(std::string_view eventCode, ListenerToken token) {
+  if (!token.signature) return;
+  if (!CheckIsCanRemoveListener(eventCode, *token.signature)) return;
+  RemoveLast(eventCode, [id = token.id](const Slot& s) { return s.id == id; });
+}
+
+std::string EventManager::TriggerMismatchText(std::string_view eventCode, const EventSignature& needed,
+                                              const std::vector<std::string>& given) {
+  std::string text = "triggerEvnet " + std::string(eventCode) + " error : eventCode of parameters are not match.";
+  switch (given.size()) {
+    case 0:
+      break;
+    case 1:
+      text += " Needed type " + needed.name + ", given p1 type " + given[0] + ".";
+      break;
+    case 2:
+      text += " Needed type" + needed.name + ", given p1 p2 type [" + given[0] + "], [type" + given[1] + "].";
+      break;
+    default:
+      text += " Needed type" + needed.name + ", given p1 p2 p3 type [" + given[0] + "], [type" + given[1] + "],[4].";
+      break;
+  }
+  return text;
+}
+
+void EventManager::WarnDead(std::string_view eventCode, const Slot& slot) {
+  if (slot.warnedDead) return;
+  slot.warnedDead = true;
+  Debug::LogWarning("a listener of \"" + std::string(eventCode) +
+                    "\" belongs to a destroyed object and is skipped; remove listeners when the component becomes inactive");
+}
+
+EventDispatcher* EventDispatcher::instacne = nullptr;
+
+EventDispatcher& EventDispatcher::GetInstance() {
+  if (!instacne) instacne = new EventDispatcher();
+  return *instacne;
+}
+
+EventManager& EventDispatcher::GetEventManagerInstance() {
+  if (!eventManagerInstance) eventManagerInstance = new EventManager();
+  return *eventManagerInstance;
+}
+
+}  // namespace game
