@@ -8,7 +8,7 @@ PACKAGES=(
   libsdl2-dev libsdl2-mixer-dev libstb-dev fonts-wqy-microhei
   libbullet-dev librecast-dev nlohmann-json3-dev libcpp-httplib-dev
   libglm-dev libsqlite3-dev libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb librsvg2-bin sox
+  xvfb xauth librsvg2-bin sox libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri
 )
 
 missing=()

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Math.h"
 
 namespace engine {
@@ -96,10 +97,12 @@ class DrawList2D {
   std::vector<Rect2D> clipStack_;
 };
 
-/// This frame's 2D lists. Submitters add theirs in LateStep; the renderer draws them in Render
-/// and clears the queue. The lists must stay alive until the end of the frame.
-class Frame2D {
+/// This frame's 2D lists. Submitters add theirs in LateStep; the renderer draws them in Render.
+/// The queue empties at the start of the next frame (so headless runs never pile lists up, and
+/// tests can read what a frame submitted). The lists must stay alive until Render has run.
+class Frame2D : public EngineSystem {
  public:
+  void BeginFrame() override { Clear(); }
   void Submit(const DrawList2D* list) { lists_.push_back(list); }
   const std::vector<const DrawList2D*>& lists() const { return lists_; }
   void Clear() { lists_.clear(); }

@@ -1,0 +1,97 @@
+#pragma once
+// The desktop / phone front end on SDL2: a window with an OpenGL ES 3.0 context, the main loop
+// with frame pacing, and the translation of SDL's events into engine input. The game's code never
+// sees SDL; it reads Input, Screen and Application. Headless runs use engine::HeadlessDriver.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/core/Engine.h"
+#include "engine/input/Input.h"
+
+namespace engine {
+
+struct WindowOptions {
+  int width = 1280, height = 720;  ///< requested size [px]
+  bool fullscreen = false;         ///< desktop-sized fullscreen; F11 or Alt+Enter toggles it
+  bool resizable = true;
+  std::string title = "Outbreak Front";
+  /// When set, written as PNG once `screenshotAfterSeconds` of unscaled game time have passed;
+  /// then the loop ends (CI screenshots).
+  std::string screenshotFile;
+  float screenshotAfterSeconds = -1.0f;  ///< < 0: no screenshot
+  /// > 0: every frame advances the game by exactly this [s], whatever the wall clock says, so a
+  /// screenshot run is repeatable. 0: real frame times.
+  float fixedDeltaTime = 0.0f;
+  float maxSeconds = -1.0f;  ///< ends the loop after this much unscaled game time; < 0: until quit
+};
+
+/// Facts about the machine, usable without a window.
+class Platform {
+ public:
+  /// A display to open a window on: $DISPLAY or $WAYLAND_DISPLAY is set, or SDL's offscreen
+  /// driver was asked for ($SDL_VIDEODRIVER=offscreen).
+  static bool HasDisplay();
+  /// The game's language name for a locale: "English", "ChineseSimplified", "ChineseTraditional",
+  /// "Japanese", "Portuguese", otherwise the language's English name ("German"), or "Unknown".
+  /// `language` is ISO 639-1 ("zh"), `country` ISO 3166 ("TW") or empty.
+  static std::string LanguageName(std::string_view language, std::string_view country);
+  /// The user's first preferred language as LanguageName gives it; "English" when unknown.
+  static std::string SystemLanguage();
+  /// "Linux 6.1.0-18-amd64 x86_64": SDL's platform name and the kernel's release and machine.
+  static std::string OperatingSystemDescription();
+  /// Fills the engine's device profile (language, OS, screen size) from this machine.
+  static void FillDeviceProfile(Engine& engine, int screenWidth, int screenHeight);
+};
+
+/// An SDL window with a GLES 3.0 context and the renderer's GL backend attached to it.
+class Window {
+ public:
+  explicit Window(Engine& engine);
+  ~Window();
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  /// Opens the window and its context and gives the renderer a GLES backend. False, with the
+  /// reason in `error`, when there is no display or no GLES 3 context.
+  bool Open(const WindowOptions& options, std::string* error = nullptr);
+  void Close();
+  bool isOpen() const { return window_ != nullptr; }
+
+  /// Handles pending events (input, focus, resize). False once the user asked to quit.
+  bool PumpEvents();
+  /// Shows what was drawn (after Engine::Tick).
+  void Present();
+  void SetFullscreen(bool fullscreen);
+  bool fullscreen() const { return fullscreen_; }
+  int drawableWidth() const { return drawableW_; }
+  int drawableHeight() const { return drawableH_; }
+  /// Applies Application::targetFrameRate: vsync off when a rate is set, on otherwise.
+  void UpdateSwapInterval();
+
+  /// Feeds one SDL event to the engine (an SDL_Event*; void* keeps SDL out of this header).
+  /// False for a quit request.
+  bool HandleEvent(const void* sdlEvent);
+
+ private:
+  void RefreshSize();
+  int FingerSlot(long long sdlFingerId, bool allocate);
+
+  Engine& engine_;
+  void* window_ = nullptr;   ///< SDL_Window*
+  void* context_ = nullptr;  ///< SDL_GLContext
+  bool fullscreen_ = false;
+  bool sdlStarted_ = false;
+  int drawableW_ = 0, drawableH_ = 0, windowW_ = 0, windowH_ = 0;
+  int swapTarget_ = -2;  ///< the frame rate the swap interval was last set for
+  static constexpr int kFingers = 10;
+  long long fingers_[kFingers];  ///< SDL finger id per engine finger id; -1 free
+};
+
+/// Opens a window, runs the main loop until quit (or the screenshot / time limit), then closes it.
+/// `perFrame` runs after each Engine::Tick. Returns 0, or 3 when no window or context could be
+/// made, or 4 when the screenshot could not be written.
+int RunWindowed(Engine& engine, const WindowOptions& options, std::function<void()> perFrame = {});
+
+}  // namespace engine

@@ -1,0 +1,440 @@
+#include "engine/render/Renderer.h"
+
+#include <algorithm>
+#include <fstream>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Serialize.h"
+
+namespace engine {
+
+using render::Bounds;
+using render::Environment;
+using render::FogMode;
+
+namespace {
+
+struct Plane {
+  Vector3 n;
+  float d;
+};
+
+// Gribb-Hartmann: the six clip planes straight from the view-projection matrix, pointing inwards.
+void ExtractPlanes(const Matrix4x4& m, Plane (&out)[6]) {
+  Vector4 row[4];
+  for (int r = 0; r < 4; ++r) row[r] = Vector4(m[0][r], m[1][r], m[2][r], m[3][r]);
+  const Vector4 p[6] = {row[3] + row[0], row[3] - row[0], row[3] + row[1],
+                        row[3] - row[1], row[3] + row[2], row[3] - row[2]};
+  for (int i = 0; i < 6; ++i) {
+    float len = glm::length(Vector3(p[i]));
+    float inv = len > 0.0f ? 1.0f / len : 0.0f;
+    out[i] = {Vector3(p[i]) * inv, p[i].w * inv};
+  }
+}
+
+bool BoxVisible(const Plane (&planes)[6], const Vector3& c, const Vector3& e) {
+  for (const Plane& p : planes)
+    if (glm::dot(p.n, c) + p.d + glm::dot(glm::abs(p.n), e) < 0.0f) return false;
+  return true;
+}
+
+bool OnLayer(uint32_t mask, const Component* c) {
+  int layer = c->gameObject()->layer;
+  return layer >= 0 && layer < 32 && ((mask >> layer) & 1u) != 0;
+}
+
+Color Lerp(const Color& a, const Color& b, float t) {
+  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+}
+
+// Insertion sort: stable, allocation-free, and the lists it sorts (cameras, 2D lists) are short.
+template <class T, class Less>
+void SmallStableSort(std::vector<T>& v, Less less) {
+  for (size_t i = 1; i < v.size(); ++i) {
+    T x = v[i];
+    size_t j = i;
+    while (j > 0 && less(x, v[j - 1])) {
+      v[j] = v[j - 1];
+      --j;
+    }
+    v[j] = x;
+  }
+}
+
+}  // namespace
+
+Renderer::Renderer() {
+  Engine& e = Engine::Current();
+  sceneListener_ = e.scenes().AddSceneLoaded([this](const Scene& s) { ApplySceneSettings(s.settings); });
+  ApplySceneSettings(e.scenes().activeScene().settings);
+  groundProbe = [](const Vector3&, float, float& groundY) {
+    groundY = 0.0f;
+    return true;
+  };
+}
+
+Renderer::~Renderer() {
+  if (Engine* e = Engine::TryCurrent()) e->scenes().RemoveSceneLoaded(sceneListener_);
+}
+
+void Renderer::SetBackend(std::unique_ptr<render::RenderBackend> backend) { backend_ = std::move(backend); }
+
+void Renderer::SetScreenSize(int width, int height) {
+  screenW_ = std::max(width, 0);
+  screenH_ = std::max(height, 0);
+}
+
+int Renderer::screenWidth() const { return screenW_ > 0 ? screenW_ : Screen::width(); }
+int Renderer::screenHeight() const { return screenH_ > 0 ? screenH_ : Screen::height(); }
+
+void Renderer::ApplySceneSettings(const Json& settings) {
+  environment_ = Environment{};
+  if (!settings.is_object()) return;
+  Json node = settings;
+  // Each value on its own, so one bad entry costs only itself.
+  auto read = [&](Json& where, const char* key, auto& value, const std::string& path) {
+    if (!where.is_object() || !where.contains(key)) return false;
+    try {
+      Archive ar(Archive::Mode::Read, where, nullptr, path);
+      ar.Field(key, value);
+      return true;
+    } catch (const SerializeError& e) {
+      Log::Write(LogLevel::Error, std::string("Scene settings: ") + e.what());
+      return false;
+    }
+  };
+  Environment& env = environment_;
+  read(node, "ambient", env.ambientSky, "settings");
+  if (!read(node, "ambientGround", env.ambientGround, "settings"))
+    env.ambientGround = Color(env.ambientSky.r * 0.6f, env.ambientSky.g * 0.52f, env.ambientSky.b * 0.45f, 1);
+  read(node, "sky", env.skyTop, "settings");
+  bool horizon = read(node, "skyHorizon", env.skyHorizon, "settings");
+  if (node.contains("fog")) {
+    Json& fog = node["fog"];
+    if (!fog.is_object()) {
+      Log::Write(LogLevel::Error, "Scene settings: fog: expected an object");
+    } else {
+      read(fog, "color", env.fogColor, "settings.fog");
+      bool linear = read(fog, "start", env.fogStart, "settings.fog") | read(fog, "end", env.fogEnd, "settings.fog");
+      bool dense = read(fog, "density", env.fogDensity, "settings.fog");
+      std::string mode = linear || !dense ? "linear" : "exp";
+      read(fog, "mode", mode, "settings.fog");
+      if (mode == "linear") env.fogMode = FogMode::Linear;
+      else if (mode == "exp") env.fogMode = FogMode::Exponential;
+      else if (mode == "exp2") env.fogMode = FogMode::ExponentialSquared;
+      else if (mode == "off") env.fogMode = FogMode::Off;
+      else Log::Write(LogLevel::Error, "Scene settings: fog.mode: expected linear, exp, exp2 or off, got \"" + mode + "\"");
+      if (env.fogMode == FogMode::Linear && !(env.fogEnd > env.fogStart)) {
+        Log::Write(LogLevel::Error, "Scene settings: fog.end must be beyond fog.start; fog is off");
+        env.fogMode = FogMode::Off;
+      }
+      if (!(env.fogDensity >= 0.0f)) env.fogDensity = 0.0f;
+    }
+  }
+  // The horizon melts into the fog unless the scene says otherwise.
+  if (!horizon && env.fogMode != FogMode::Off) env.skyHorizon = env.fogColor;
+}
+
+void Renderer::RefreshLight() {
+  const Light* best = nullptr;
+  for (const Light* l : lights.items)
+    if (!best || l->intensity > best->intensity) best = l;
+  if (!best) return;
+  environment_.lightDirection = Vec3::Normalized(best->transform()->forward());
+  environment_.lightColor =
+      Color(best->color.r * best->intensity, best->color.g * best->intensity, best->color.b * best->intensity, 1);
+}
+
+std::vector<Camera*> Renderer::SortedCameras() const {
+  std::vector<Camera*> out = cameras.items;
+  SmallStableSort(out, [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+  return out;
+}
+
+void Renderer::Render() {
+  if (!backend_) return;
+  int w = screenWidth(), h = screenHeight();
+  stats_ = {};
+  if (!backend_->BeginFrame(w, h)) return;
+  RefreshLight();
+
+  // Cameras drawing into textures go first so the screen cameras and the 2D pass can show them.
+  cameraOrder_.assign(cameras.items.begin(), cameras.items.end());
+  SmallStableSort(cameraOrder_, [](const Camera* a, const Camera* b) {
+    bool at = a->targetTexture != nullptr, bt = b->targetTexture != nullptr;
+    if (at != bt) return at;
+    return a->depth < b->depth;
+  });
+  for (Camera* cam : cameraOrder_) {
+    render::CameraPass pass;
+    BuildPass(*cam, pass);
+    if (pass.viewport[2] <= 0 || pass.viewport[3] <= 0) continue;
+    backend_->DrawPass(pass);
+    ++stats_.cameras;
+    stats_.drawCalls += static_cast<int>(pass.opaque.size() + pass.transparent.size() + pass.billboardBatches.size()) +
+                        (pass.shadows.empty() ? 0 : 1) + (pass.lines.empty() ? 0 : 1) +
+                        (pass.clear == render::CameraClearFlags::Skybox ? 1 : 0);
+  }
+
+  lists2D_.clear();
+  if (auto* frame = Engine::Current().FindService<render::Frame2D>())
+    for (const render::DrawList2D* list : frame->lists())
+      if (list) lists2D_.push_back(list);
+  SmallStableSort(lists2D_, [](const render::DrawList2D* a, const render::DrawList2D* b) {
+    return a->sortOrder < b->sortOrder;
+  });
+  stats_.lists2D = static_cast<int>(lists2D_.size());
+  for (const auto* list : lists2D_) stats_.drawCalls += static_cast<int>(list->commands.size());
+  backend_->Draw2D(lists2D_, w, h);
+  backend_->EndFrame();
+}
+
+void Renderer::BuildPass(Camera& camera, render::CameraPass& pass) {
+  Vector4 px = camera.pixelRect();
+  pass.viewport[0] = static_cast<int>(std::lround(px.x));
+  pass.viewport[1] = static_cast<int>(std::lround(px.y));
+  pass.viewport[2] = static_cast<int>(std::lround(px.z));
+  pass.viewport[3] = static_cast<int>(std::lround(px.w));
+  pass.target = camera.targetTexture.get();
+  pass.clear = camera.clearFlags;
+  pass.background = camera.backgroundColor;
+  pass.environment = &environment_;
+  pass.view = camera.RenderViewMatrix();
+  pass.projection = camera.projectionMatrix();
+  pass.position = camera.transform()->position() + camera.transform()->rotation() * camera.renderOffset;
+  Matrix4x4 viewProj = pass.projection * pass.view;
+  CollectMeshes(camera, viewProj, pass);
+  CollectShadows(camera, pass);
+  CollectLines(camera, pass);
+  CollectParticles(camera, viewProj, pass);
+}
+
+void Renderer::CollectMeshes(const Camera& camera, const Matrix4x4& viewProj, render::CameraPass& pass) {
+  Plane planes[6];
+  ExtractPlanes(viewProj, planes);
+  sort_.clear();
+  staged_.clear();
+  stagedMesh_.clear();
+  stagedTexture_.clear();
+  const Vector3 eye = pass.position;
+  // Below this size on screen (bounding radius over distance, about 12 px at 720p) a mesh
+  // switches to its coarse stand-in.
+  const float lodRatio = 0.016f * std::tan(camera.fieldOfView * Mathf::Deg2Rad * 0.5f) / std::tan(30 * Mathf::Deg2Rad);
+  // Past the end of linear fog everything is fog colour: not worth drawing.
+  const float fogCull = environment_.fogMode == FogMode::Linear ? environment_.fogEnd : -1.0f;
+  for (const MeshRenderer* r : meshRenderers.items) {
+    ++stats_.renderers;
+    const Mesh* mesh = r->mesh.get();
+    if (!mesh || mesh->triangles.empty() || !OnLayer(camera.cullingMask, r)) continue;
+    const Matrix4x4& m = r->transform()->localToWorldMatrix();
+    Bounds b = mesh->bounds().Transformed(m);
+    if (!BoxVisible(planes, b.center, b.extents)) continue;
+    float dist = glm::dot(b.center - eye, b.center - eye);
+    if (fogCull > 0.0f) {
+      float reach = fogCull + glm::length(b.extents);
+      if (dist > reach * reach) continue;
+    }
+    if (mesh->lowDetail && glm::dot(b.extents, b.extents) < lodRatio * lodRatio * dist) mesh = mesh->lowDetail.get();
+    const Material& mat = r->effectiveMaterial();
+    render::InstanceData inst;
+    inst.model = m;
+    inst.color = mat.color;
+    inst.emission = Vector4(mat.emission.r, mat.emission.g, mat.emission.b, mat.shading == Shading::Lit ? 1.0f : 0.0f);
+    inst.params = Vector4(mat.noise, mat.noiseScale, 0, 0);
+    auto index = static_cast<uint32_t>(staged_.size());
+    staged_.push_back(inst);
+    stagedMesh_.push_back(mesh);
+    stagedTexture_.push_back(mat.mainTexture.get());
+    // Opaque: group by texture then mesh. Transparent: far first.
+    uint64_t key = mat.transparent ? (1ull << 63) : 0;
+    sort_.push_back({key, mat.transparent ? -dist : 0.0f, index});
+  }
+  stats_.visible += static_cast<int>(staged_.size());
+  std::sort(sort_.begin(), sort_.end(), [this](const SortItem& a, const SortItem& b) {
+    if (a.key != b.key) return a.key < b.key;
+    if (a.key == 0) {
+      const Texture2D* ta = stagedTexture_[a.index];
+      const Texture2D* tb = stagedTexture_[b.index];
+      if (ta != tb) return std::less<const Texture2D*>()(ta, tb);
+      const Mesh* ma = stagedMesh_[a.index];
+      const Mesh* mb = stagedMesh_[b.index];
+      if (ma != mb) return ma->uid() < mb->uid();
+      return a.index < b.index;
+    }
+    if (a.distance != b.distance) return a.distance < b.distance;
+    return a.index < b.index;
+  });
+  instances_.clear();
+  opaque_.clear();
+  transparent_.clear();
+  for (const SortItem& item : sort_) {
+    auto& batches = item.key ? transparent_ : opaque_;
+    const Mesh* mesh = stagedMesh_[item.index];
+    const Texture2D* tex = stagedTexture_[item.index];
+    auto at = static_cast<uint32_t>(instances_.size());
+    instances_.push_back(staged_[item.index]);
+    if (!batches.empty() && batches.back().mesh == mesh && batches.back().texture == tex &&
+        batches.back().firstInstance + batches.back().instanceCount == at) {
+      ++batches.back().instanceCount;
+    } else {
+      batches.push_back({mesh, tex, at, 1});
+    }
+  }
+  stats_.instances += static_cast<int>(instances_.size());
+  pass.instances = instances_;
+  pass.opaque = opaque_;
+  pass.transparent = transparent_;
+}
+
+void Renderer::CollectShadows(const Camera& camera, render::CameraPass& pass) {
+  shadowDiscs_.clear();
+  for (const BlobShadow* s : shadows.items) {
+    if (!OnLayer(camera.cullingMask, s)) continue;
+    Vector3 p = s->transform()->position() + s->offset;
+    float groundY = 0.0f;
+    if (groundProbe && !groundProbe(p, s->fadeHeight + 1.0f, groundY)) continue;
+    float height = p.y - groundY;
+    if (height < -0.25f) continue;  // the object is below the ground it was probed against
+    float fade = 1.0f - Mathf::Clamp01(height / s->fadeHeight);
+    if (fade <= 0.0f) continue;
+    float grow = 1.0f + 0.6f * (1.0f - fade);
+    shadowDiscs_.push_back({Vector3(p.x, groundY, p.z), s->radius * grow, s->opacity * fade});
+  }
+  stats_.shadows += static_cast<int>(shadowDiscs_.size());
+  pass.shadows = shadowDiscs_;
+}
+
+namespace {
+// Appends a camera-facing ribbon through `count` points; width and colour come from `at(i)`.
+template <class PointAt>
+void AppendRibbon(std::vector<render::LineVertex>& out, const Vector3& eye, int count, PointAt at) {
+  if (count < 2) return;
+  Vector3 prevL{0}, prevR{0};
+  Color prevC;
+  for (int i = 0; i < count; ++i) {
+    Vector3 p;
+    float width;
+    Color c;
+    at(i, p, width, c);
+    Vector3 before, after;
+    float w0;
+    Color c0;
+    at(std::max(i - 1, 0), before, w0, c0);
+    at(std::min(i + 1, count - 1), after, w0, c0);
+    Vector3 tangent = Vec3::Normalized(after - before);
+    Vector3 side = Vec3::Normalized(glm::cross(tangent, eye - p));
+    if (side == Vector3(0)) side = Vector3(0, 1, 0);
+    Vector3 l = p - side * (width * 0.5f), r = p + side * (width * 0.5f);
+    if (i > 0) {
+      out.push_back({prevL, prevC});
+      out.push_back({l, c});
+      out.push_back({r, c});
+      out.push_back({prevL, prevC});
+      out.push_back({r, c});
+      out.push_back({prevR, prevC});
+    }
+    prevL = l;
+    prevR = r;
+    prevC = c;
+  }
+}
+}  // namespace
+
+void Renderer::CollectLines(const Camera& camera, render::CameraPass& pass) {
+  lineVerts_.clear();
+  const Vector3 eye = pass.position;
+  for (const LineRenderer* line : lines.items) {
+    if (!OnLayer(camera.cullingMask, line)) continue;
+    int n = static_cast<int>(line->positions.size());
+    const Matrix4x4* local = line->useWorldSpace ? nullptr : &line->transform()->localToWorldMatrix();
+    AppendRibbon(lineVerts_, eye, n, [&](int i, Vector3& p, float& w, Color& c) {
+      float t = n > 1 ? static_cast<float>(i) / (n - 1) : 0.0f;
+      p = line->positions[i];
+      if (local) p = Vector3(*local * Vector4(p, 1.0f));
+      w = Mathf::LerpUnclamped(line->startWidth, line->endWidth, t);
+      c = Lerp(line->startColor, line->endColor, t);
+    });
+  }
+  for (const TrailRenderer* trail : trails.items) {
+    if (!OnLayer(camera.cullingMask, trail)) continue;
+    int n = trail->pointCount();
+    Vector3 head = trail->transform()->position();
+    bool addHead = trail->emitting && n > 0 && trail->point(n - 1) != head;
+    int total = n + (addHead ? 1 : 0);
+    AppendRibbon(lineVerts_, eye, total, [&](int i, Vector3& p, float& w, Color& c) {
+      // t = 0 at the head (newest), 1 at the tail, by age.
+      float age = i < n ? trail->pointAge(i) : 0.0f;
+      float t = Mathf::Clamp01(age / trail->time);
+      p = i < n ? trail->point(i) : head;
+      w = Mathf::LerpUnclamped(trail->startWidth, trail->endWidth, t);
+      c = Lerp(trail->startColor, trail->endColor, t);
+    });
+  }
+  stats_.lineVertices += static_cast<int>(lineVerts_.size());
+  pass.lines = lineVerts_;
+}
+
+void Renderer::CollectParticles(const Camera& camera, const Matrix4x4& viewProj, render::CameraPass& pass) {
+  Plane planes[6];
+  ExtractPlanes(viewProj, planes);
+  systemOrder_.clear();
+  const Vector3 eye = pass.position;
+  for (ParticleSystem* ps : particles.items) {
+    if (ps->particleCount() == 0 || !OnLayer(camera.cullingMask, ps)) continue;
+    Vector3 c = (ps->boundsMin() + ps->boundsMax()) * 0.5f, e = (ps->boundsMax() - ps->boundsMin()) * 0.5f;
+    if (!BoxVisible(planes, c, e)) continue;
+    systemOrder_.push_back({glm::dot(c - eye, c - eye), ps});
+  }
+  std::sort(systemOrder_.begin(), systemOrder_.end(), [](const auto& a, const auto& b) {
+    if (a.first != b.first) return a.first > b.first;
+    return a.second->GetInstanceID() < b.second->GetInstanceID();
+  });
+  billboards_.clear();
+  billboardBatches_.clear();
+  for (const auto& [dist, ps] : systemOrder_) {
+    auto first = static_cast<uint32_t>(billboards_.size());
+    const ParticleSystem::Particle* p = ps->particles();
+    for (int i = 0; i < ps->particleCount(); ++i) {
+      float t = Mathf::Clamp01(p[i].age / p[i].life);
+      billboards_.push_back({p[i].position, Mathf::LerpUnclamped(ps->startSize, ps->endSize, t),
+                             Lerp(ps->startColor, ps->endColor, t)});
+    }
+    auto count = static_cast<uint32_t>(billboards_.size()) - first;
+    if (!billboardBatches_.empty() && billboardBatches_.back().additive == ps->additive)
+      billboardBatches_.back().count += count;
+    else
+      billboardBatches_.push_back({first, count, ps->additive});
+  }
+  stats_.particles += static_cast<int>(billboards_.size());
+  pass.billboards = billboards_;
+  pass.billboardBatches = billboardBatches_;
+}
+
+std::shared_ptr<Texture2D> Renderer::CaptureScreen() { return backend_ ? backend_->ReadScreen() : nullptr; }
+
+bool Renderer::SaveScreenshot(const std::string& file) {
+  auto shot = CaptureScreen();
+  if (!shot) {
+    Log::Write(LogLevel::Error, "Screenshot: nothing to capture (no graphics backend)");
+    return false;
+  }
+  std::vector<uint8_t> png = shot->EncodeToPNG();
+  if (png.empty()) {
+    Log::Write(LogLevel::Error, "Screenshot: PNG encoding failed");
+    return false;
+  }
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+  out.close();
+  if (!out) {
+    Log::Write(LogLevel::Error, "Screenshot: cannot write " + file);
+    return false;
+  }
+  Log::Write(LogLevel::Info, "Screenshot: " + file + " (" + std::to_string(shot->width()) + "x" +
+                                 std::to_string(shot->height()) + ")");
+  return true;
+}
+
+}  // namespace engine
