@@ -7,12 +7,18 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/Animator.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/HeadlessDriver.h"
 #include "engine/core/Log.h"
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Serialize.h"
+#include "engine/image/Texture.h"
+#include "engine/platform/Platform.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/render/Renderer.h"
+#include "engine/tween/TweenAnimation.h"
 
 namespace {
 
@@ -22,10 +28,14 @@ using namespace engine;
 struct Options {
   bool headless = false;
   bool help = false;
+  bool fullscreen = false;
   fs::path dataDir;
   std::vector<fs::path> content;
-  float seconds = 5.0f;
-  std::string scene = "Demo";
+  float seconds = -1.0f;  // < 0: headless 5 s, windowed until closed
+  std::string scene = "RenderDemo";
+  std::string screenshot;
+  float screenshotAfter = 1.0f;
+  int width = 1280, height = 720;
 };
 
 void PrintHelp() {
@@ -33,8 +43,14 @@ void PrintHelp() {
       "Outbreak Front\n"
       "usage: outbreak [options]\n"
       "  --headless         run without a window, frame by frame at 60 fps game time\n"
-      "  --seconds N        how long the headless run lasts, in game seconds (default 5)\n"
-      "  --scene NAME       the scene to start in (default Demo)\n"
+      "                     (also the default when there is no display)\n"
+      "  --seconds N        how long the run lasts in game seconds (headless default 5;\n"
+      "                     windowed: until the window is closed)\n"
+      "  --scene NAME       the scene to start in (default RenderDemo)\n"
+      "  --size WxH         window size in pixels (default 1280x720)\n"
+      "  --fullscreen       start fullscreen (F11 or Alt+Enter toggles)\n"
+      "  --screenshot FILE  write a PNG of the window, then exit\n"
+      "  --after SECONDS    game time before the screenshot (default 1)\n"
       "  --data-dir DIR     where saves live (default $OUTBREAK_DATA_DIR, else ~/.local/share/%s)\n"
       "  --content DIR      a content folder to search first (may be repeated)\n"
       "  --help             this text\n",
@@ -62,6 +78,29 @@ bool Parse(int argc, char** argv, Options& o) {
       o.seconds = std::strtof(v, &end);
       if (!end || *end || !(o.seconds > 0)) {
         std::fprintf(stderr, "outbreak: --seconds wants a positive number, got '%s'\n", v);
+        return false;
+      }
+    } else if (a == "--fullscreen") {
+      o.fullscreen = true;
+    } else if (a == "--size") {
+      const char* v = value("--size");
+      if (!v) return false;
+      if (std::sscanf(v, "%dx%d", &o.width, &o.height) != 2 || o.width < 64 || o.height < 64 || o.width > 16384 ||
+          o.height > 16384) {
+        std::fprintf(stderr, "outbreak: --size wants WIDTHxHEIGHT, got '%s'\n", v);
+        return false;
+      }
+    } else if (a == "--screenshot") {
+      const char* v = value("--screenshot");
+      if (!v) return false;
+      o.screenshot = v;
+    } else if (a == "--after") {
+      const char* v = value("--after");
+      if (!v) return false;
+      char* end = nullptr;
+      o.screenshotAfter = std::strtof(v, &end);
+      if (!end || *end || !(o.screenshotAfter >= 0)) {
+        std::fprintf(stderr, "outbreak: --after wants a number of seconds, got '%s'\n", v);
         return false;
       }
     } else if (a == "--scene") {
@@ -101,13 +140,25 @@ int main(int argc, char** argv) {
     return 0;
   }
   ComponentRegistry::Instance().Register<Spin>("Spin");
+  RegisterImageResources();
+  RegisterRenderComponents();
+  RegisterAudioComponents();
+  RegisterAnimComponents();
+  RegisterTweenComponents();
+
+  const bool windowed = !options.headless && Platform::HasDisplay();
+  if (!options.headless && !windowed) std::printf("outbreak: no display found, running headless\n");
+  if (!windowed && !options.screenshot.empty()) {
+    std::fprintf(stderr, "outbreak: --screenshot needs a window (a display, or SDL_VIDEODRIVER=offscreen)\n");
+    return 2;
+  }
 
   EngineConfig config;
   config.contentRoots = options.content;
   config.contentRoots.emplace_back(OUTBREAK_CONTENT_DIR);
   config.contentRoots.emplace_back(OUTBREAK_GENERATED_CONTENT_DIR);
   config.dataDir = options.dataDir;
-  config.headless = true;  // the windowed front end arrives with the renderer
+  config.headless = !windowed;
   Engine engine(config);
 
   Log::Write(LogLevel::Info, std::string(Application::productName) + " " + Application::version + ", saves in " +
@@ -116,8 +167,22 @@ int main(int argc, char** argv) {
   PlayerPrefs::SetInt("LaunchCount", launches);
 
   if (!SceneManager::LoadScene(options.scene)) return 1;
+  if (windowed) {
+    WindowOptions window;
+    window.width = options.width;
+    window.height = options.height;
+    window.fullscreen = options.fullscreen;
+    window.maxSeconds = options.seconds;
+    if (!options.screenshot.empty()) {
+      window.screenshotFile = options.screenshot;
+      window.screenshotAfterSeconds = options.screenshotAfter;
+      window.fixedDeltaTime = 1.0f / 60.0f;  // repeatable pictures
+    }
+    return RunWindowed(engine, window);
+  }
   HeadlessDriver driver(engine, 1.0f / 60.0f);
   auto start = std::chrono::steady_clock::now();
+  if (options.seconds < 0) options.seconds = 5.0f;
   driver.RunFor(options.seconds);
   double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   std::printf("%s: ran scene '%s' headless for %.1f s of game time (%lld frames, %zu objects) in %.3f s; launch #%d\n",
