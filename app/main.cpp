@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iostream>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -19,6 +20,8 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/Renderer.h"
 #include "engine/tween/TweenAnimation.h"
+#include "engine/ui/UI.h"
+#include "engine/ui/automation/ScriptRunner.h"
 
 namespace {
 
@@ -34,6 +37,7 @@ struct Options {
   float seconds = -1.0f;  // < 0: headless 5 s, windowed until closed
   std::string scene = "RenderDemo";
   std::string screenshot;
+  fs::path script;
   float screenshotAfter = 1.0f;
   int width = 1280, height = 720;
 };
@@ -50,6 +54,10 @@ void PrintHelp() {
       "  --size WxH         window size in pixels (default 1280x720)\n"
       "  --fullscreen       start fullscreen (F11 or Alt+Enter toggles)\n"
       "  --screenshot FILE  write a PNG of the window, then exit\n"
+      "  --script FILE      run a UI automation script headless (one command a line:\n"
+      "                     step, wait, click, toggle, drag, type, key, expect-text,\n"
+      "                     expect-visible, expect-interactable, expect-pref, print-text,\n"
+      "                     print-stacks, screenshot); exit 0 when every command passes\n"
       "  --after SECONDS    game time before the screenshot (default 1)\n"
       "  --data-dir DIR     where saves live (default $OUTBREAK_DATA_DIR, else ~/.local/share/%s)\n"
       "  --content DIR      a content folder to search first (may be repeated)\n"
@@ -103,6 +111,11 @@ bool Parse(int argc, char** argv, Options& o) {
         std::fprintf(stderr, "outbreak: --after wants a number of seconds, got '%s'\n", v);
         return false;
       }
+    } else if (a == "--script") {
+      const char* v = value("--script");
+      if (!v) return false;
+      o.script = v;
+      o.headless = true;
     } else if (a == "--scene") {
       const char* v = value("--scene");
       if (!v) return false;
@@ -145,6 +158,7 @@ int main(int argc, char** argv) {
   RegisterAudioComponents();
   RegisterAnimComponents();
   RegisterTweenComponents();
+  ui::RegisterUIComponents();
 
   const bool windowed = !options.headless && Platform::HasDisplay();
   if (!options.headless && !windowed) std::printf("outbreak: no display found, running headless\n");
@@ -181,6 +195,7 @@ int main(int argc, char** argv) {
     return RunWindowed(engine, window);
   }
   HeadlessDriver driver(engine, 1.0f / 60.0f);
+  if (!options.script.empty()) return ui::automation::RunScriptFile(engine, driver, options.script, std::cout);
   auto start = std::chrono::steady_clock::now();
   if (options.seconds < 0) options.seconds = 5.0f;
   driver.RunFor(options.seconds);

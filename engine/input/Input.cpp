@@ -68,9 +68,10 @@ void InputState::BeginFrame() {
     t.phase = TouchPhase::Stationary;
     t.deltaPosition = Vector2(0);
   }
-  std::vector<Event> events;
-  events.swap(queue_);
-  for (auto& e : events) {
+  // Swap into a kept buffer so steady play does not allocate per frame.
+  applying_.clear();
+  applying_.swap(queue_);
+  for (auto& e : applying_) {
     switch (e.kind) {
       case Event::Key: {
         size_t i = Index(e.key);

@@ -82,6 +82,7 @@ class InputState : public EngineSystem {
   std::vector<Touch> touches_;
   std::string text_;
   std::vector<Event> queue_;
+  std::vector<Event> applying_;
 };
 
 /// Static access for game code.
