@@ -14,6 +14,8 @@ Transform::Transform() { name = "Transform"; }
 
 void Transform::MarkDirty() {
   worldDirty_ = true;
+  changeVersion_ = ++s_changeCounter;
+  // A child that is still dirty keeps a version newer than anyone's last read of its pose.
   for (Transform* c : children_)
     if (!c->worldDirty_) c->MarkDirty();
   OnTransformChanged();

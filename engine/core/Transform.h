@@ -1,5 +1,6 @@
 #pragma once
 // Position, rotation and scale in a parent/child hierarchy. Axes: +X right, +Y up, +Z forward.
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -70,6 +71,12 @@ class Transform : public Component {
 
   void Serialize(Archive& ar) override;
 
+  /// Changes whenever this transform's world pose or scale may have changed (its own edit or a parent's).
+  /// Values come from one process-wide counter, so a larger value is a later change.
+  uint64_t changeVersion() const { return changeVersion_; }
+  /// The counter behind changeVersion(): unchanged means no transform anywhere has changed since.
+  static uint64_t globalChangeVersion() { return s_changeCounter; }
+
  protected:
   /// Hook for transforms that carry more layout (UI rects); called after any change of the pose.
   virtual void OnTransformChanged() {}
@@ -87,6 +94,8 @@ class Transform : public Component {
   std::vector<Transform*> children_;
   mutable Matrix4x4 world_{1.0f};
   mutable bool worldDirty_ = true;
+  uint64_t changeVersion_ = 0;
+  static inline uint64_t s_changeCounter = 0;
 };
 
 }  // namespace engine

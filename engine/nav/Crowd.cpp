@@ -17,6 +17,7 @@ namespace {
 constexpr uint32_t kIndexBits = 16;
 constexpr uint32_t kIndexMask = (1u << kIndexBits) - 1;
 const glm::vec3 kSnapExtents(2.0f, 4.0f, 2.0f);
+constexpr float kAvoidanceRange = 12.0f;  // [m] from the goal; farther agents only separate
 
 bool Finite(float f) { return std::isfinite(f); }
 bool Finite(const glm::vec3& v) { return Finite(v.x) && Finite(v.y) && Finite(v.z); }
@@ -49,7 +50,7 @@ dtCrowdAgentParams ToDetour(const AgentParams& p) {
   d.height = p.height;
   d.maxAcceleration = p.maxAcceleration;
   d.maxSpeed = p.maxSpeed;
-  d.collisionQueryRange = p.radius * 12.0f;
+  d.collisionQueryRange = p.radius * 6.0f;
   d.pathOptimizationRange = p.radius * 30.0f;
   d.separationWeight = p.separationWeight;
   d.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_SEPARATION;
@@ -74,6 +75,8 @@ struct Crowd::Impl {
   std::vector<uint16_t> generations;
   std::vector<float> stopping;
   bool staleLogged = false;
+  unsigned tick = 0;
+  std::vector<bool> avoidance;  ///< What each slot's params asked for.
 
   explicit Impl(const NavMesh& m) : owner(m) {}
 
@@ -129,11 +132,11 @@ Crowd::Crowd(const NavMesh& mesh, int capacity, float maxAgentRadius) : impl_(st
     LogError(where, "DetourCrowd init failed (out of memory?)");
     return;
   }
-  // Medium-quality sampling: good enough for zombies, a fraction of the default's cost per agent.
+  // Low-quality sampling (one ring of five): good enough for zombies, a fraction of the default's cost.
   dtObstacleAvoidanceParams avoid = *crowd->getObstacleAvoidanceParams(0);
   avoid.velBias = 0.5f;
   avoid.adaptiveDivs = 5;
-  avoid.adaptiveRings = 2;
+  avoid.adaptiveRings = 1;
   avoid.adaptiveDepth = 1;
   crowd->setObstacleAvoidanceParams(0, &avoid);
   impl_->mesh = mesh.impl_.get();
@@ -142,6 +145,7 @@ Crowd::Crowd(const NavMesh& mesh, int capacity, float maxAgentRadius) : impl_(st
   impl_->maxRadius = maxAgentRadius;
   impl_->generations.assign(size_t(capacity), 1);
   impl_->stopping.assign(size_t(capacity), 0.0f);
+  impl_->avoidance.assign(size_t(capacity), true);
   impl_->crowd = std::move(crowd);
 }
 
@@ -175,6 +179,7 @@ AgentId Crowd::AddAgent(const glm::vec3& position, const AgentParams& params) {
     return {};
   }
   impl_->stopping[size_t(idx)] = params.stoppingDistance;
+  impl_->avoidance[size_t(idx)] = params.avoidance;
   ++impl_->count;
   return AgentId{uint32_t(impl_->generations[size_t(idx)]) << kIndexBits | uint32_t(idx)};
 }
@@ -199,6 +204,22 @@ bool Crowd::SetDestination(AgentId id, const glm::vec3& point) {
   glm::vec3 p;
   if (!impl_->Snap(point, ref, p)) return false;  // a normal outcome (target off the mesh), not an error
   return impl_->crowd->requestMoveTarget(idx, ref, &p.x);
+}
+
+bool Crowd::MoveDestination(AgentId id, const glm::vec3& point) {
+  const int idx = impl_->Resolve(id, "Crowd::MoveDestination");
+  if (idx < 0) return false;
+  dtCrowdAgent* ag = impl_->crowd->getEditableAgent(idx);
+  if (ag->targetState != DT_CROWDAGENT_TARGET_VALID || ag->partial || ag->corridor.getPathCount() == 0) return false;
+  dtPolyRef ref;
+  glm::vec3 p;
+  if (!impl_->Snap(point, ref, p)) return false;
+  // The crowd owns this query; sliding the corridor end is what its own replanning does too.
+  auto* query = const_cast<dtNavMeshQuery*>(impl_->crowd->getNavMeshQuery());
+  if (!ag->corridor.moveTargetPosition(&p.x, query, impl_->crowd->getFilter(ag->params.queryFilterType))) return false;
+  dtVcopy(ag->targetPos, ag->corridor.getTarget());
+  ag->targetRef = ag->corridor.getLastPoly();
+  return dtVdist2DSqr(ag->corridor.getTarget(), &p.x) < 0.01f * 0.01f;
 }
 
 bool Crowd::Stop(AgentId id) {
@@ -271,6 +292,7 @@ bool Crowd::SetParams(AgentId id, const AgentParams& params) {
   const dtCrowdAgentParams dp = ToDetour(params);
   impl_->crowd->updateAgentParameters(idx, &dp);
   impl_->stopping[size_t(idx)] = params.stoppingDistance;
+  impl_->avoidance[size_t(idx)] = params.avoidance;
   return true;
 }
 
@@ -342,7 +364,23 @@ void Crowd::Update(float dt) {
     LogError("Crowd::Update", "dt must be finite and > 0, got " + std::to_string(dt));
     return;
   }
-  impl_->crowd->update(dt, nullptr);
+  // Shortcutting the path by a visibility ray is the per-agent cost that can wait: each agent does it
+  // every fourth update, a quarter of the agents per update.
+  // Agents far from their goal stream along their corridors and only separate; sampling velocities
+  // to steer round each other is kept for the ones closing in.
+  Impl& m = *impl_;
+  ++m.tick;
+  for (int i = 0; i < m.capacity; ++i) {
+    dtCrowdAgent* ag = m.crowd->getEditableAgent(i);
+    if (!ag->active) continue;
+    unsigned char flags = ag->params.updateFlags & ~(DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OBSTACLE_AVOIDANCE);
+    if (((unsigned(i) + m.tick) & 3u) == 0) flags |= DT_CROWD_OPTIMIZE_VIS;
+    if (m.avoidance[size_t(i)] &&
+        (!Impl::Moving(*ag) || dtVdist2DSqr(ag->npos, ag->targetPos) < kAvoidanceRange * kAvoidanceRange))
+      flags |= DT_CROWD_OBSTACLE_AVOIDANCE;
+    ag->params.updateFlags = flags;
+  }
+  m.crowd->update(dt, nullptr);
 }
 
 }  // namespace engine::nav

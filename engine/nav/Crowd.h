@@ -24,7 +24,7 @@ struct AgentParams {
   float maxAcceleration = 8.0f;   ///< [m/s^2] [Limit: >= 0]
   float stoppingDistance = 0.2f;  ///< IsArrived() within this of the destination. [m] [Limit: >= 0]
   float separationWeight = 2.0f;  ///< How hard agents keep apart. [Limit: >= 0]
-  bool avoidance = true;          ///< Steer around other agents, not only separate from them.
+  bool avoidance = true;          ///< Steer around other agents within 12 m of the goal, not only separate.
 };
 
 /// Agents on one mesh. The mesh must outlive the crowd; after the mesh is rebuilt or reloaded the crowd
@@ -50,6 +50,10 @@ class Crowd {
 
   /// Snaps point to the mesh and plans toward it (planned over the next updates). False if no mesh nearby.
   bool SetDestination(AgentId id, const glm::vec3& point);
+  /// Moves the destination a short way without a new search: the end of the settled path slides along
+  /// the mesh to point. False when there is no settled, complete path or the slide is blocked short of
+  /// point (the path may then end short of it): call SetDestination then.
+  bool MoveDestination(AgentId id, const glm::vec3& point);
   bool Stop(AgentId id);       ///< Drops the destination and stops dead: velocity zero at once.
   bool ResetPath(AgentId id);  ///< Drops the destination; the agent brakes at its own acceleration.
   bool Warp(AgentId id, const glm::vec3& position);  ///< Teleports to the nearest mesh point; drops the path.

@@ -548,11 +548,132 @@ const std::vector<TriggerEvent>& PhysicsWorld::TriggerEvents() const { return im
 
 namespace {
 
+// Ray from o along d (t in [0, tMax], d not unit) against primitives centred at the origin of their local
+// frame. Each returns false on a miss, or when o starts inside (Bullet's general path decides then).
+bool RayBox(const btVector3& o, const btVector3& d, const btVector3& h, btScalar tMax, btScalar& t, btVector3& n,
+            bool& inside) {
+  btScalar lo = 0, hi = tMax;
+  int axis = -1;
+  btScalar sign = 0;
+  inside = std::fabs(o.x()) <= h.x() && std::fabs(o.y()) <= h.y() && std::fabs(o.z()) <= h.z();
+  if (inside) return false;
+  for (int i = 0; i < 3; ++i) {
+    if (std::fabs(d[i]) < btScalar(1e-12)) {
+      if (o[i] < -h[i] || o[i] > h[i]) return false;
+      continue;
+    }
+    const btScalar inv = btScalar(1) / d[i];
+    btScalar t1 = (-h[i] - o[i]) * inv, t2 = (h[i] - o[i]) * inv, face = -1;
+    if (t1 > t2) {
+      std::swap(t1, t2);
+      face = 1;
+    }
+    if (t1 > lo) {
+      lo = t1;
+      axis = i;
+      sign = face;
+    }
+    hi = std::min(hi, t2);
+    if (lo > hi) return false;
+  }
+  if (axis < 0) return false;
+  t = lo;
+  n = btVector3(0, 0, 0);
+  n[axis] = sign;
+  return true;
+}
+
+bool RaySphere(const btVector3& o, const btVector3& d, const btVector3& c, btScalar r, btScalar tMax, btScalar& t,
+               btVector3& n, bool& inside) {
+  const btVector3 m = o - c;
+  const btScalar cc = m.dot(m) - r * r;
+  inside = cc <= 0;
+  if (inside) return false;
+  const btScalar a = d.dot(d), b = m.dot(d);
+  if (b >= 0) return false;  // pointing away
+  const btScalar disc = b * b - a * cc;
+  if (disc < 0) return false;
+  t = (-b - std::sqrt(disc)) / a;
+  if (t < 0 || t > tMax) return false;
+  n = (m + d * t) / r;
+  return true;
+}
+
+// Capsule along local Y: a cylinder of halfHeight between two spheres. First entry of the union.
+bool RayCapsule(const btVector3& o, const btVector3& d, btScalar r, btScalar halfHeight, btScalar tMax, btScalar& t,
+                btVector3& n, bool& inside) {
+  const btScalar y = std::clamp(o.y(), -halfHeight, halfHeight);
+  inside = (o - btVector3(0, y, 0)).length2() <= r * r;
+  if (inside) return false;
+  bool hit = false;
+  t = tMax;
+  const btScalar a = d.x() * d.x() + d.z() * d.z();
+  if (a > btScalar(1e-12)) {
+    const btScalar b = o.x() * d.x() + o.z() * d.z(), c = o.x() * o.x() + o.z() * o.z() - r * r;
+    const btScalar disc = b * b - a * c;
+    if (c > 0 && b < 0 && disc >= 0) {
+      const btScalar tc = (-b - std::sqrt(disc)) / a;
+      const btScalar yc = o.y() + d.y() * tc;
+      if (tc >= 0 && tc <= t && std::fabs(yc) <= halfHeight) {
+        t = tc;
+        n = btVector3(o.x() + d.x() * tc, 0, o.z() + d.z() * tc) / r;
+        hit = true;
+      }
+    }
+  }
+  for (btScalar end : {-halfHeight, halfHeight}) {
+    btScalar ts;
+    btVector3 ns;
+    bool in = false;
+    if (RaySphere(o, d, btVector3(0, end, 0), r, t, ts, ns, in) && ts <= t) {
+      t = ts;
+      n = ns;
+      hit = true;
+    }
+  }
+  return hit;
+}
+
+// Nearest hit. Boxes, spheres and capsules are solved in closed form inside needsCollision, which is
+// several times cheaper than Bullet's general convex cast; other shapes take Bullet's path.
 struct ClosestRay final : btCollisionWorld::ClosestRayResultCallback {
   ClosestRay(const btVector3& from, const btVector3& to, const QueryFilter& f)
       : ClosestRayResultCallback(from, to), filter(f) {}
   bool needsCollision(btBroadphaseProxy* proxy) const override {
-    return filter.Accepts(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (!filter.Accepts(object)) return false;
+    return !const_cast<ClosestRay*>(this)->Solve(object);
+  }
+  // True when the shape was handled here (hit or not).
+  bool Solve(const btCollisionObject* object) {
+    const btCollisionShape* shape = object->getCollisionShape();
+    const int type = shape->getShapeType();
+    if (type != BOX_SHAPE_PROXYTYPE && type != SPHERE_SHAPE_PROXYTYPE && type != CAPSULE_SHAPE_PROXYTYPE) return false;
+    const btTransform& world = object->getWorldTransform();
+    const btVector3 o = world.invXform(m_rayFromWorld);
+    const btVector3 d = world.getBasis().transpose() * (m_rayToWorld - m_rayFromWorld);
+    btScalar t = 0;
+    btVector3 n;
+    bool inside = false, hit = false;
+    if (type == BOX_SHAPE_PROXYTYPE) {
+      hit = RayBox(o, d, static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin(), m_closestHitFraction, t, n,
+                   inside);
+    } else if (type == SPHERE_SHAPE_PROXYTYPE) {
+      hit = RaySphere(o, d, btVector3(0, 0, 0), static_cast<const btSphereShape*>(shape)->getRadius(),
+                      m_closestHitFraction, t, n, inside);
+    } else {
+      const auto* capsule = static_cast<const btCapsuleShape*>(shape);
+      if (capsule->getUpAxis() != 1) return false;
+      hit = RayCapsule(o, d, capsule->getRadius(), capsule->getHalfHeight(), m_closestHitFraction, t, n, inside);
+    }
+    if (inside) return false;
+    if (hit && t < m_closestHitFraction) {
+      m_closestHitFraction = t;
+      m_collisionObject = object;
+      m_hitNormalWorld = world.getBasis() * n;
+      m_hitPointWorld.setInterpolate3(m_rayFromWorld, m_rayToWorld, t);
+    }
+    return true;
   }
   QueryFilter filter;
 };
