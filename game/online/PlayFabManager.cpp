@@ -1,0 +1,660 @@
+#include "game/online/PlayFabManager.h"
+
+#include <algorithm>
+#include <cctype>
+#include <nlohmann/json.hpp>
+#include <random>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Serialize.h"
+#include "game/core/EventManager.h"
+#include "game/core/EventStringEnum.h"
+#include "game/core/GameUtility.h"
+#include "game/core/NumberText.h"
+#include "game/core/ResourceManager.h"
+#include "game/persistence/ArchiveData.h"
+
+namespace game {
+
+namespace kb = kits::backend;
+using nlohmann::json;
+
+PlayFabManager* PlayFabManager::instance = nullptr;
+
+namespace {
+
+PlayFabHooks& Hooks() {
+  static PlayFabHooks hooks;
+  return hooks;
+}
+
+EventManager& Bus() { return EventDispatcher::GetInstance().GetEventManagerInstance(); }
+
+std::mt19937& Random() {
+  static std::mt19937 random{std::random_device{}()};
+  return random;
+}
+
+/// Length of a UTF-8 sequence starting with `lead`; 1 for a byte that cannot start one, so
+/// broken text still counts and cuts somewhere.
+size_t SequenceLength(const std::string& s, size_t i) {
+  auto b = static_cast<unsigned char>(s[i]);
+  size_t n = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 1;
+  if (i + n > s.size()) return 1;
+  for (size_t k = 1; k < n; ++k)
+    if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return 1;
+  return n;
+}
+
+/// Characters, not bytes: names may be Chinese or Japanese.
+size_t CharCount(const std::string& s) {
+  size_t count = 0;
+  for (size_t i = 0; i < s.size(); i += SequenceLength(s, i)) ++count;
+  return count;
+}
+
+std::string FirstChars(const std::string& s, size_t chars) {
+  size_t i = 0;
+  for (size_t n = 0; n < chars && i < s.size(); ++n) i += SequenceLength(s, i);
+  return s.substr(0, i);
+}
+
+/// A country code from the network: two capital letters, or nothing ("Unknown" is no country).
+std::optional<std::string> TwoLetterCode(const std::vector<kb::LocationModel>& locations) {
+  if (locations.empty()) return std::nullopt;
+  const std::string& code = locations.front().CountryCode;
+  if (code.size() != 2 || !std::isupper(static_cast<unsigned char>(code[0])) ||
+      !std::isupper(static_cast<unsigned char>(code[1])))
+    return std::nullopt;
+  return code;
+}
+
+/// A title-data integer: a JSON number or the same digits as text.
+std::optional<int32_t> ReadInt(const json& message, const char* key, std::string* text = nullptr) {
+  auto it = message.find(key);
+  if (it == message.end()) return std::nullopt;
+  std::string form = it->is_string() ? it->get<std::string>() : it->dump();
+  if (text) *text = form;
+  return TryParseInt(form);
+}
+
+std::string ReadString(const json& entry, const char* key) {
+  auto it = entry.find(key);
+  return it != entry.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+/// Width and height from a PNG or JPEG header, so an oversized picture is refused before it is
+/// decoded; nullopt for anything else.
+std::optional<std::pair<int, int>> PictureSize(const std::vector<uint8_t>& b) {
+  static const uint8_t png[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  auto be = [&](size_t at, int bytes) {
+    uint32_t v = 0;
+    for (int k = 0; k < bytes; ++k) v = (v << 8) | b[at + static_cast<size_t>(k)];
+    return v;
+  };
+  if (b.size() >= 24 && std::equal(png, png + 8, b.begin()))
+    return std::pair{static_cast<int>(std::min<uint32_t>(be(16, 4), INT32_MAX)),
+                     static_cast<int>(std::min<uint32_t>(be(20, 4), INT32_MAX))};
+  if (b.size() < 4 || b[0] != 0xFF || b[1] != 0xD8) return std::nullopt;
+  size_t i = 2;
+  while (i + 9 < b.size()) {
+    if (b[i] != 0xFF) return std::nullopt;
+    uint8_t marker = b[i + 1];
+    if (marker == 0xFF) {
+      ++i;
+      continue;
+    }
+    if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC)
+      return std::pair{static_cast<int>(be(i + 7, 2)), static_cast<int>(be(i + 5, 2))};
+    i += 2 + be(i + 2, 2);
+  }
+  return std::nullopt;
+}
+
+kb::PlayerProfileViewConstraints NameAndLocation() {
+  kb::PlayerProfileViewConstraints c;
+  c.ShowDisplayName = true;
+  c.ShowLocations = true;
+  return c;
+}
+
+}  // namespace
+
+// ---- PlayFabPlayerInfoMap --------------------------------------------------------------------
+
+PlayFabPlayerInfoPtr PlayFabPlayerInfoMap::Find(const std::string& playFabId) const {
+  for (const auto& row : rows_)
+    if (row->playFabId == playFabId) return row;
+  return nullptr;
+}
+
+bool PlayFabPlayerInfoMap::Add(PlayFabPlayerInfoPtr info) {
+  if (!info || ContainsKey(info->playFabId)) return false;
+  rows_.push_back(std::move(info));
+  return true;
+}
+
+// ---- lifecycle -------------------------------------------------------------------------------
+
+void PlayFabManager::SetHooks(PlayFabHooks hooks) { Hooks() = std::move(hooks); }
+
+kb::BackendClient& PlayFabManager::Client() { return Engine::Current().Service<kb::BackendClient>(); }
+
+void PlayFabManager::Awake() {
+  Debug::Log("PlayFabManager");
+  if (instance && instance != this) {
+    // One login per run: a second manager (a scene that carries one too) removes itself.
+    Debug::LogWarning("PlayFabManager: one already runs; this one is removed");
+    Destroy(this);
+    return;
+  }
+  instance = this;
+  DontDestroyOnLoad(gameObject());
+  GamePlayData::SetOnlineChannel(this);
+}
+
+void PlayFabManager::Start() {
+  if (instance == this) LoginPlayFab_Local();
+}
+
+void PlayFabManager::OnDestroy() {
+  if (instance != this) return;
+  instance = nullptr;
+  if (GamePlayData::OnlineChannel() == this) GamePlayData::SetOnlineChannel(nullptr);
+}
+
+// ---- start-up chain --------------------------------------------------------------------------
+
+void PlayFabManager::LoginPlayFab_Local() {
+  kb::LoginWithCustomIDRequest request;
+  request.CustomId = Application::device().deviceUniqueIdentifier;
+  request.CreateAccount = true;
+  Ref<PlayFabManager> self(this);
+  Client().LoginWithCustomID(
+      request, [self](const kb::LoginResult& r) { if (self) self->PlayFabLoginResult(r); },
+      [self](const kb::PlayFabError& e) { if (self) self->PlayFabFailedCalllBack(e); });
+}
+
+void PlayFabManager::PlayFabLoginResult(const kb::LoginResult& result) {
+  loginResult = result;
+  loginResult->SessionTicket.clear();  // the client holds the ticket; no second copy lies around
+  Debug::Log("LoginResult  Success   " + result.PlayFabId);
+  isLoginedPlayFab = true;
+  Bus().TriggerEvent(EventStringEnum::OnPlayFabLoginSuccess);
+  GetLeaderboardForUserCharacters(globardHeadShotLeaderBoardName);
+  GetLeaderboardForUserCharacters(globardKillLeaderBoardName);
+  GetPlayerProfileInfo(result.PlayFabId, nullptr);
+  GetSelfData();
+  LoadTitleData();
+}
+
+void PlayFabManager::PlayFabFailedCalllBack(const kb::PlayFabError& error) {
+  Debug::LogError("PlayFab Error CallBack " + std::to_string(static_cast<int>(error.ErrorCode)) +
+                  " request Error Des: " + error.GenerateErrorReport());
+}
+
+void PlayFabManager::GetPlayerProfileInfo(const std::string& playFabId, ProfileCallback callBack) {
+  kb::GetPlayerProfileRequest request;
+  request.PlayFabId = playFabId;
+  request.ProfileConstraints = NameAndLocation();
+  Ref<PlayFabManager> self(this);
+  auto shared = std::make_shared<ProfileCallback>(std::move(callBack));
+  Client().GetPlayerProfile(
+      request,
+      [self, shared](const kb::GetPlayerProfileResult& r) {
+        if (!self) return;
+        if (*shared) (*shared)(true, &r);
+        self->GetPlayerProfileResult(r);
+      },
+      [self, shared](const kb::PlayFabError& e) {
+        if (!self) return;
+        if (*shared) (*shared)(false, nullptr);
+        self->PlayFabFailedCalllBack(e);
+      });
+}
+
+void PlayFabManager::GetPlayerProfileResult(const kb::GetPlayerProfileResult& result) {
+  const auto& profile = result.PlayerProfile;
+  Debug::Log("The player's profile Created date is: " + (profile.Created ? kb::FormatIsoDate(*profile.Created) : ""));
+  Debug::Log("The player's profile Locations Count is: " + std::to_string(profile.Locations.size()));
+  if (!profile.Locations.empty())
+    Debug::Log("The player's profile CountryCode is: " + profile.Locations.front().CountryCode);
+
+  if (profile.PlayerId != GetSelfPlayFabId()) return;
+
+  if (auto code = TwoLetterCode(profile.Locations)) {
+    ArchiveData::Instance().SetSelfCountryCode(*code);
+    Bus().TriggerEvent(EventStringEnum::OnSelfInfoChanged);
+  }
+
+  if (CharCount(profile.DisplayName) > 3 && profile.DisplayName != profile.PlayerId) {
+    selfDisPlayName = profile.DisplayName;
+    SetSelfName(profile.DisplayName);
+    return;
+  }
+  // No usable name: a new player gets a random one and a random head, here and online.
+  std::uniform_int_distribution<int> number(1000, 99999);
+  UpdateDisplayName("Player" + std::to_string(number(Random())), true);
+  GetHeadIconIndex(true);
+}
+
+void PlayFabManager::GetSelfData() {
+  Ref<PlayFabManager> self(this);
+  ClientGetUserData(GetSelfPlayFabId(), [self](bool ok, const kb::GetUserDataResult* result) {
+    if (!self || !ok || !result) return;
+    Debug::Log("ClientGetUserData   success");
+    self->isFirstDownDownData = true;
+    std::map<std::string, std::string> data;
+    for (const auto& [key, record] : result->Data) data.emplace(key, record.Value);
+    // An unusable record stays as it is in the cloud: uploads stay off for this run, so nothing
+    // written later in the run can replace it.
+    if (GamePlayData::DealPlayFabSavedData(data) == GamePlayData::MergeResult::Rejected)
+      self->isFirstDownDownData = false;
+  });
+}
+
+void PlayFabManager::ClientGetUserData(const std::string& playFabId, UserDataCallback callBack) {
+  kb::GetUserDataRequest request;
+  request.PlayFabId = playFabId;
+  Ref<PlayFabManager> self(this);
+  auto shared = std::make_shared<UserDataCallback>(std::move(callBack));
+  Client().GetUserData(
+      request,
+      [self, shared](const kb::GetUserDataResult& r) {
+        if (self && *shared) (*shared)(true, &r);
+      },
+      [self, shared](const kb::PlayFabError& e) {
+        if (!self) return;
+        Debug::Log("Got error getting Regular  Data:");
+        if (*shared) (*shared)(false, nullptr);
+        self->PlayFabFailedCalllBack(e);
+      });
+}
+
+void PlayFabManager::UpdateUserData_Client(const std::string& key, const std::string& value) {
+  if (!isLoginedPlayFab) return;
+  if (uploadInFlight_) {
+    // The newest record replaces any that waited; only the last one matters.
+    queuedUpload_ = std::pair{key, value};
+    return;
+  }
+  SendUserData(key, value);
+}
+
+void PlayFabManager::SendUserData(std::string key, std::string value) {
+  kb::UpdateUserDataRequest request;
+  request.Data[std::move(key)] = std::move(value);
+  request.Permission = kb::UserDataPermission::Public;
+  // The version the record was built with, not whatever the archive holds when the reply comes.
+  int32_t version = ArchiveData::Instance().GetLocalSavedVersion();
+  uploadInFlight_ = true;
+  Ref<PlayFabManager> self(this);
+  Client().UpdateUserData(
+      request,
+      [self, version](const kb::UpdateUserDataResult&) {
+        if (!self) return;
+        self->playfabDataSavedVersion = version;
+        Debug::Log("Complete setting Regular User  Data");
+        self->OnUserDataSent();
+      },
+      [self](const kb::PlayFabError& e) {
+        if (!self) return;
+        Debug::Log("Error setting Regular User  Data");
+        self->PlayFabFailedCalllBack(e);
+        self->OnUserDataSent();
+      });
+}
+
+void PlayFabManager::OnUserDataSent() {
+  uploadInFlight_ = false;
+  if (!queuedUpload_) return;
+  auto next = std::move(*queuedUpload_);
+  queuedUpload_.reset();
+  if (isLoginedPlayFab) SendUserData(std::move(next.first), std::move(next.second));
+}
+
+void PlayFabManager::LoadTitleData() {
+  kb::GetTitleDataRequest request;
+  request.Keys = std::vector<std::string>{"CommonPromotionMessages", "HighlyPromotionMessages"};
+  Ref<PlayFabManager> self(this);
+  Client().GetTitleData(
+      request, [self](const kb::GetTitleDataResult& r) { if (self) self->GetTitleDataResult(r); },
+      [self](const kb::PlayFabError& e) {
+        if (!self) return;
+        Debug::Log("Got error getting Regular Title Data:");
+        self->PlayFabFailedCalllBack(e);
+      });
+}
+
+void PlayFabManager::GetTitleDataResult(const kb::GetTitleDataResult& result) {
+  for (const auto& [key, value] : result.Data) {
+    Debug::Log(key + "  " + value);
+    if (key == "CommonPromotionMessages") DealCommonPromotionMessages(value);
+    else if (key == "HighlyPromotionMessages") DealHighlyPromotionMessages(value);
+  }
+}
+
+void PlayFabManager::DealCommonPromotionMessages(const std::string& message) {
+  Debug::Log(message);
+  json j = json::parse(message, nullptr, false);
+  // Text that is not a JSON object would replace the cached catalogue with nothing usable.
+  if (!j.is_object()) {
+    Debug::LogError("CommonPromotionMessages: not a JSON object; the promotion catalogue keeps what it has");
+    return;
+  }
+  if (auto content = j.find("AdContent"); content != j.end() && content->is_array())
+    for (const auto& entry : *content)
+      if (entry.is_object())
+        Debug::Log(ReadString(entry, "GameName") + "  " + ReadString(entry, "GameTextureName") + "  " +
+                   ReadString(entry, "GamePackageId"));
+  if (const auto& apply = Hooks().applyJsonData) apply(PromotionType::Common, message);
+}
+
+void PlayFabManager::DealHighlyPromotionMessages(const std::string& message) {
+  json j = json::parse(message, nullptr, false);
+  if (!j.is_object()) {
+    Debug::LogError("HighlyPromotionMessages: not a JSON object; the promotion catalogue keeps what it has");
+    return;
+  }
+  // A missing or unreadable value keeps the one in force.
+  if (auto interval = ReadInt(j, "ShowInterval")) showInterval = *interval;
+  else Debug::LogWarning("HighlyPromotionMessages: \"ShowInterval\" is missing or not a whole number");
+  std::string startText;
+  if (auto start = ReadInt(j, "IsStartRecommented", &startText)) {
+    Debug::Log("Load Data   " + startText);
+    if (const auto& set = Hooks().setFirstAppShowHighRecommented) set(*start > 0);
+  } else {
+    Debug::LogWarning("HighlyPromotionMessages: \"IsStartRecommented\" is missing or not a whole number");
+  }
+  isHighlyRecommentedDataAlreadyDownload = true;
+  if (auto content = j.find("AdContent"); content != j.end() && content->is_array())
+    for (const auto& entry : *content)
+      if (entry.is_object()) {
+        std::string weight;
+        ReadInt(entry, "DisplayWeight", &weight);
+        Debug::Log(ReadString(entry, "GameName") + "  " + ReadString(entry, "GameTextureName") + "  " +
+                   ReadString(entry, "GamePackageId") + "  " + weight);
+      }
+  if (const auto& apply = Hooks().applyJsonData) apply(PromotionType::Highly, message);
+  Bus().TriggerEvent(EventStringEnum::OnHighlyRecommentedDataDownload);
+}
+
+void PlayFabManager::DownLoadCommonPromotionImageFromFileManagement(const std::string& textureName) {
+  if (!isLoginedPlayFab) return;
+  kb::GetContentDownloadUrlRequest request;
+  request.Key = textureName;
+  request.HttpMethod = "GET";
+  request.ThruCDN = true;
+  Ref<PlayFabManager> self(this);
+  Client().GetContentDownloadUrl(
+      request,
+      [self, textureName](const kb::GetContentDownloadUrlResult& r) {
+        if (!self) return;
+        Debug::Log(r.URL);
+        if (const auto& download = Hooks().dowloadImageFromUrl) download(r.URL, textureName, PromotionType::Common);
+      },
+      [self](const kb::PlayFabError& e) {
+        if (!self) return;
+        if (const auto& next = Hooks().donwLoadNextPromotionInfo) next(PromotionType::Common);
+        self->PlayFabFailedCalllBack(e);
+      });
+}
+
+void PlayFabManager::DownLoadHighlyPromotionImageFromFileManagement(const std::string& textureName) {
+  kb::GetContentDownloadUrlRequest request;
+  request.Key = textureName;
+  request.HttpMethod = "GET";
+  request.ThruCDN = true;
+  Ref<PlayFabManager> self(this);
+  Client().GetContentDownloadUrl(
+      request,
+      [self, textureName](const kb::GetContentDownloadUrlResult& r) {
+        if (!self) return;
+        Debug::Log(r.URL);
+        if (const auto& download = Hooks().dowloadImageFromUrl) download(r.URL, textureName, PromotionType::Highly);
+      },
+      [self](const kb::PlayFabError& e) {
+        if (!self) return;
+        if (const auto& next = Hooks().donwLoadNextPromotionInfo) next(PromotionType::Highly);
+        self->PlayFabFailedCalllBack(e);
+      });
+}
+
+void PlayFabManager::ClearPlayFabData() {
+  Client().ForgetAllCredentials();
+  isLoginedPlayFab = false;
+}
+
+// ---- profile ---------------------------------------------------------------------------------
+
+std::string PlayFabManager::GetSelfDisPlayName() {
+  if (selfDisPlayName.empty()) selfDisPlayName = ArchiveData::Instance().GetSelfName();
+  return selfDisPlayName;
+}
+
+void PlayFabManager::SetSelfName(const std::string& name) {
+  selfDisPlayName = name;
+  ArchiveData::Instance().SetSelfName(name);
+  Bus().TriggerEvent(EventStringEnum::OnSelfInfoChanged);
+}
+
+void PlayFabManager::UpdateDisplayName(const std::string& name, bool isMust) {
+  if (!isMust && name == GetSelfDisPlayName()) return;
+  std::string normalised = name;
+  if (normalised.empty()) normalised = "Guest";
+  if (CharCount(normalised) < 3) normalised += "   ";
+  if (CharCount(normalised) > kMaxDisplayNameChars) normalised = FirstChars(normalised, kMaxDisplayNameChars);
+
+  SetSelfName(normalised);
+  Debug::LogError(normalised);
+  kb::UpdateUserTitleDisplayNameRequest request;
+  request.DisplayName = normalised;
+  Ref<PlayFabManager> self(this);
+  Client().UpdateUserTitleDisplayName(
+      request,
+      [self](const kb::UpdateUserTitleDisplayNameResult& r) {
+        if (!self) return;
+        Debug::Log("Update DisPlayName Success   " + r.DisplayName);
+        self->SetSelfName(r.DisplayName);
+      },
+      [self](const kb::PlayFabError& e) { if (self) self->PlayFabFailedCalllBack(e); });
+}
+
+int32_t PlayFabManager::GetHeadIconIndex(bool isUpdateNum) {
+  headIconIndex = ArchiveData::Instance().GetSelfHeadSpriteIndex();
+  if (headIconIndex <= 0) {
+    size_t count = ResourceManager::Instance().GetHeadSprites().size();
+    if (count == 0) {
+      Debug::LogWarning(std::string("GetHeadIconIndex: no head pictures under ") + ResourceManager::kHeadSpriteFolder);
+      return headIconIndex;
+    }
+    std::uniform_int_distribution<int32_t> pick(1, static_cast<int32_t>(count));
+    ChangeHeadIconIndex(pick(Random()));
+  } else if (isUpdateNum) {
+    ChangeHeadIconIndex(headIconIndex);
+  }
+  return headIconIndex;
+}
+
+void PlayFabManager::ChangeHeadIconIndex(int32_t index) {
+  headIconIndex = index;
+  ArchiveData::Instance().SetSelfHeadSpriteIndex(index);
+  Bus().TriggerEvent(EventStringEnum::OnSelfInfoChanged);
+}
+
+std::string PlayFabManager::GetSelfPlayFabId() const { return loginResult ? loginResult->PlayFabId : std::string(); }
+
+void PlayFabManager::UpdateCurrentGameLeaderboard(int32_t num, bool isHeadShoot) {
+  auto& archive = ArchiveData::Instance();
+  auto add = [num](int32_t total) {
+    return static_cast<int32_t>(std::clamp<int64_t>(int64_t{total} + num, 0, INT32_MAX));
+  };
+  if (isHeadShoot) {
+    int32_t total = add(archive.GetHeadshotNum());
+    archive.SetHeadshotNum(total);
+    UpdatePlayerStatistics(total, globardHeadShotLeaderBoardName);
+  } else {
+    int32_t total = add(archive.GetKillNum());
+    archive.SetKillNum(total);
+    UpdatePlayerStatistics(total, globardKillLeaderBoardName);
+  }
+}
+
+void PlayFabManager::UpdatePlayerStatistics(int32_t value, const std::string& statisticName) {
+  if (!isLoginedPlayFab) {
+    Debug::LogError(" Not LoginedPlayFab ");
+    return;
+  }
+  Debug::Log("UpdatePlayerStatistics    " + statisticName);
+  kb::UpdatePlayerStatisticsRequest request;
+  request.Statistics.push_back({statisticName, value, std::nullopt});
+  Ref<PlayFabManager> self(this);
+  Client().UpdatePlayerStatistics(
+      request, [](const kb::UpdatePlayerStatisticsResult&) { Debug::Log("Complete"); },
+      [self](const kb::PlayFabError& e) {
+        if (!self) return;
+        Debug::Log(e.GenerateErrorReport());
+        self->PlayFabFailedCalllBack(e);
+      });
+}
+
+void PlayFabManager::TriggerCustomEvent(const std::string& /*name*/) {}
+
+// ---- leaderboards ----------------------------------------------------------------------------
+
+void PlayFabManager::GetLeaderboardForUserCharacters(const std::string& statisticName) {
+  kb::GetLeaderboardAroundPlayerRequest request;
+  request.PlayFabId = GetSelfPlayFabId();
+  request.StatisticName = statisticName;
+  request.MaxResultsCount = 1;
+  Ref<PlayFabManager> self(this);
+  Client().GetLeaderboardAroundPlayer(
+      request,
+      [self, statisticName](const kb::GetLeaderboardAroundPlayerResult& r) {
+        if (!self || r.Leaderboard.empty()) return;
+        const auto& entry = r.Leaderboard.front();
+        auto row = std::make_shared<PlayFabPlayerInfo>();
+        std::string name = self->GetSelfDisPlayName();
+        row->displayName = CharCount(name) > 2 ? name : self->GetSelfPlayFabId();
+        row->rank = entry.Position + 1;
+        row->playFabId = self->GetSelfPlayFabId();
+        row->maxRankItemCount = entry.StatValue;
+        if (statisticName == self->globardHeadShotLeaderBoardName) self->selfHeadShotRankInfo = row;
+        else if (statisticName == self->globardKillLeaderBoardName) self->selfKillRankInfo = row;
+        else return;
+        Bus().TriggerEvent(EventStringEnum::OnSelfInfoChanged);
+      },
+      [self](const kb::PlayFabError& e) { if (self) self->PlayFabFailedCalllBack(e); });
+}
+
+void PlayFabManager::GetLeaderboard(const std::string& statisticName) {
+  kb::GetLeaderboardRequest request;
+  request.StatisticName = statisticName;
+  request.StartPosition = 0;
+  request.MaxResultsCount = maxDownloadNum;
+  kb::PlayerProfileViewConstraints constraints;
+  constraints.ShowAvatarUrl = true;
+  constraints.ShowLocations = true;
+  constraints.ShowDisplayName = true;
+  request.ProfileConstraints = constraints;
+  Debug::Log(statisticName);
+  Ref<PlayFabManager> self(this);
+  Client().GetLeaderboard(
+      request,
+      [self, statisticName](const kb::GetLeaderboardResult& r) {
+        if (self) self->GetPlayerLeaderBoardResult(r, statisticName);
+      },
+      [self](const kb::PlayFabError& e) { if (self) self->PlayFabFailedCalllBack(e); });
+}
+
+void PlayFabManager::GetPlayerLeaderBoardResult(const kb::GetLeaderboardResult& result,
+                                                const std::string& statisticName) {
+  bool headShot = statisticName == globardHeadShotLeaderBoardName;
+  if (!headShot && statisticName != globardKillLeaderBoardName) {
+    Debug::LogWarning("GetPlayerLeaderBoardResult: no board is named " + statisticName);
+    return;
+  }
+  PlayFabPlayerInfoMap& board = headShot ? globalHeadShotLeaderBoardInfos : globalKillLeaderBoardInfos;
+  PlayFabPlayerInfoPtr& selfRow = headShot ? selfHeadShotRankInfo : selfKillRankInfo;
+  (headShot ? isNeedDownLoadGlobaHeadShotLeaderboard : isNeedDownLoadGlobaKillLeaderboard) = false;
+  (headShot ? isDownLoadingGlobalHeadShotLeaderBoard : isDownLoadingGlobalKillLeaderBoard) = false;
+
+  Debug::Log(" statistciName   " + statisticName + " Leaderboard Count " + std::to_string(result.Leaderboard.size()));
+  const std::string selfId = GetSelfPlayFabId();
+  for (const auto& entry : result.Leaderboard) {
+    static const kb::PlayerProfileModel kNoProfile;
+    const kb::PlayerProfileModel& profile = entry.Profile ? *entry.Profile : kNoProfile;
+    std::string locations;
+    for (const auto& l : profile.Locations) locations += (locations.empty() ? "" : ",") + l.CountryCode;
+    Debug::Log("  AvatarUrl " + profile.AvatarUrl + "  DisplayName  " + entry.DisplayName + "  PlayFabId    " +
+               entry.PlayFabId + "  Position     " + std::to_string(entry.Position) + "  StatValue    " +
+               std::to_string(entry.StatValue) + "  Locations    " + locations);
+
+    auto row = std::make_shared<PlayFabPlayerInfo>();
+    row->playFabId = entry.PlayFabId;
+    row->displayName = entry.DisplayName.empty() ? entry.PlayFabId : entry.DisplayName;
+    row->countryCode = TwoLetterCode(profile.Locations).value_or("UnKnown");
+    row->rank = entry.Position + 1;
+    row->maxRankItemCount = entry.StatValue;
+    if (!board.ContainsKey(row->playFabId) && row->rank <= 100) board.Add(row);
+    if (!selfId.empty() && row->playFabId == selfId) selfRow = row;
+    if (profile.AvatarUrl.size() >= 6) LoadImgFromInternet(row->playFabId, profile.AvatarUrl);
+  }
+  Bus().TriggerEvent(EventStringEnum::OnPlayFabLeaderBoardChanged);
+}
+
+void PlayFabManager::DownloadGlobalLeaderBoard() {
+  isDownLoadingGlobalHeadShotLeaderBoard = true;
+  GetLeaderboard(globardHeadShotLeaderBoardName);
+}
+
+void PlayFabManager::DownloadSelfCountryLeaderBoard() {
+  isDownLoadingGlobalKillLeaderBoard = true;
+  GetLeaderboard(globardKillLeaderBoardName);
+}
+
+std::vector<PlayFabPlayerInfoPtr> PlayFabManager::GetHeadShotLeadboardInfoList() const {
+  return globalHeadShotLeaderBoardInfos.Values();
+}
+
+std::vector<PlayFabPlayerInfoPtr> PlayFabManager::GetSelfCountryLeaderBoardInfoList() const {
+  return globalKillLeaderBoardInfos.Values();
+}
+
+void PlayFabManager::ClearLeaderBoardInfo(LeaderBoardType type) {
+  if (type == LeaderBoardType::Kill) globalKillLeaderBoardInfos.Clear();
+  else if (type == LeaderBoardType::HeadShot) globalHeadShotLeaderBoardInfos.Clear();
+}
+
+void PlayFabManager::LoadImgFromInternet(const std::string& playFabId, const std::string& url) {
+  Ref<PlayFabManager> self(this);
+  Client().Download(
+      url,
+      [self, playFabId, url](const std::vector<uint8_t>& bytes) {
+        if (!self) return;
+        PlayFabPlayerInfoPtr row = self->globalHeadShotLeaderBoardInfos.Find(playFabId);
+        if (!row) row = self->globalKillLeaderBoardInfos.Find(playFabId);
+        if (!row) return;
+        auto size = PictureSize(bytes);
+        if (!size || size->first <= 0 || size->second <= 0 || size->first > kMaxAvatarSide ||
+            size->second > kMaxAvatarSide) {
+          Debug::LogWarning("Avatar of " + playFabId + " is not a PNG or JPEG picture of at most " +
+                            std::to_string(kMaxAvatarSide) + " px a side; not shown");
+          return;
+        }
+        std::shared_ptr<Texture2D> texture;
+        try {
+          texture = Texture2D::Decode(bytes, url);
+        } catch (const std::exception& e) {
+          Debug::LogWarning(std::string("Avatar of ") + playFabId + ": " + e.what());
+          return;
+        }
+        row->playerHeadSprite = GameUtility::TextureToSprite(texture.get());
+        Bus().TriggerEvent(EventStringEnum::OnLeaderboardPlayerInfoChanged, row);
+      },
+      [](const kb::PlayFabError&) {});
+}
+
+void RegisterOnlineComponents() { ComponentRegistry::Instance().Register<PlayFabManager>("PlayFabManager"); }
+
+}  // namespace game
