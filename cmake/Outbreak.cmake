@@ -10,14 +10,21 @@ function(outbreak_library name)
 endfunction()
 
 # outbreak_test(NAME SOURCES ... DEPS ...)
-# One GoogleTest executable; its cases are discovered by CTest when the tests run.
+# One GoogleTest executable; its cases are discovered by CTest when the tests run. Tests see the
+# shared support headers (tests/support), the packaged content, what the build generates from it
+# (pictures, sounds: built before the test) and the fixtures.
 function(outbreak_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock outbreak_warnings)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_compile_definitions(${name} PRIVATE
     OUTBREAK_TEST_CONTENT_DIR="${OUTBREAK_CONTENT_DIR}"
+    OUTBREAK_TEST_GENERATED_CONTENT_DIR="${OUTBREAK_GENERATED_CONTENT_DIR}"
     OUTBREAK_TEST_FIXTURE_DIR="${PROJECT_SOURCE_DIR}/tests/fixtures")
+  if(TARGET outbreak_content)
+    add_dependencies(${name} outbreak_content)
+  endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST TEST_PREFIX "${name}."
     PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=offscreen")
 endfunction()
