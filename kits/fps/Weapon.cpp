@@ -1,0 +1,126 @@
+#include "kits/fps/Weapon.h"
+
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Instantiate.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/Physics.h"
+#include "kits/fps/Damage.h"
+#include "kits/fps/Explosion.h"
+
+namespace kits::fps {
+
+using engine::Vector3;
+
+const std::string& Weapon::weaponName() const {
+  if (itemType && !itemType->displayName.empty()) return itemType->displayName;
+  return gameObject()->name;
+}
+
+int Weapon::capacity() const { return itemType ? std::max(0, itemType->capacity) : 0; }
+
+const std::shared_ptr<ItemType>& Weapon::unitType() const {
+  static const std::shared_ptr<ItemType> none;
+  return itemType ? itemType->unitType : none;
+}
+
+ProjectileShooter* Weapon::shooter() const { return GetComponent<ProjectileShooter>(); }
+
+void Weapon::SetItemType(std::shared_ptr<ItemType> type) {
+  itemType.path = type ? type->path : std::string();
+  itemType.ptr = std::move(type);
+}
+
+void Weapon::Serialize(engine::Archive& ar) {
+  ar.Field("itemType", itemType);
+  ar.Field("ammoCount", ammoCount);
+  ar.Field("fireRate", fireRate);
+  ar.Field("reloadDuration", reloadDuration);
+  ar.Field("zoomFieldOfView", zoomFieldOfView);
+  ar.Field("wieldDuration", wieldDuration);
+  if (!ar.IsReading()) return;
+  const std::string& w = ar.where();
+  if (itemType && itemType->kind != ItemKind::UnitBank)
+    throw engine::SerializeError(w + ".itemType: \"" + itemType.path + "\" is not a UnitBank item type");
+  if (ammoCount < -1) throw engine::SerializeError(w + ".ammoCount: expected a whole number >= 0");
+  if (!(fireRate > 0.0f)) throw engine::SerializeError(w + ".fireRate: expected a number > 0 (shots per second)");
+  if (!(reloadDuration >= 0.0f)) throw engine::SerializeError(w + ".reloadDuration: expected a number >= 0");
+  if (!(zoomFieldOfView == 0.0f || (zoomFieldOfView >= 1.0f && zoomFieldOfView <= 179.0f)))
+    throw engine::SerializeError(w + ".zoomFieldOfView: expected 0 (no zoom) or 1 to 179 degrees");
+  if (!(wieldDuration >= 0.0f)) throw engine::SerializeError(w + ".wieldDuration: expected a number >= 0");
+}
+
+engine::Quaternion ProjectileShooter::Deviate(const engine::Quaternion& aim, float degrees) {
+  if (!(degrees > 0.0f)) return aim;
+  // Uniform over the cone's cap: cos of the angle uniform between cos(spread) and 1.
+  std::uniform_real_distribution<float> u(0.0f, 1.0f);
+  float cosMax = std::cos(degrees * engine::Mathf::Deg2Rad);
+  float cosA = 1.0f - u(rng_) * (1.0f - cosMax);
+  float angle = std::acos(engine::Mathf::Clamp(cosA, -1.0f, 1.0f)) * engine::Mathf::Rad2Deg;
+  float roll = u(rng_) * 360.0f;
+  // Tilt about a local axis perpendicular to forward, picked by the roll.
+  Vector3 axis = engine::Quat::AngleAxis(roll, engine::Vec3::forward) * engine::Vec3::right;
+  return aim * engine::Quat::AngleAxis(angle, axis);
+}
+
+engine::GameObject* ProjectileShooter::Fire(const engine::Transform& aim, float extraSpread, const ShotCallback& create,
+                                            engine::GameObject* shooter) {
+  const engine::Transform& from = muzzle ? *muzzle.get() : aim;
+  ShotRequest shot;
+  shot.projectile = projectile.get();
+  shot.position = from.position();
+  shot.spread = std::min(45.0f, spread + std::max(0.0f, extraSpread));
+  shot.rotation = Deviate(aim.rotation(), shot.spread);
+  shot.damage = damage;
+  shot.range = range;
+  shot.launchSpeed = launchSpeed;
+  shot.weapon = GetComponent<Weapon>();
+  shot.shooter = shooter;
+
+  engine::GameObject* made = nullptr;
+  if (create) {
+    made = create(shot);
+  } else if (shot.projectile) {
+    made = engine::Instantiate(*shot.projectile, shot.position, shot.rotation);
+  } else {
+    Vector3 dir = shot.rotation * engine::Vec3::forward;
+    engine::RaycastHit hit;
+    if (engine::Physics::Raycast(shot.position, dir, hit, shot.range, hitMask,
+                                 engine::QueryTriggerInteraction::Ignore) &&
+        hit.collider) {
+      if (auto* receiver = hit.collider->gameObject()->GetComponentInParent<IDamageReceiver>()) {
+        DamageInfo info;
+        info.amount = shot.damage;
+        info.point = hit.point;
+        info.direction = dir;
+        info.source = shooter;
+        receiver->ApplyDamage(info);
+      }
+    }
+  }
+  if (made)
+    if (auto* blast = made->GetComponent<Explosion>()) blast->instigator = shooter;
+  if (made && launchSpeed > 0.0f)
+    if (auto* rb = made->GetComponent<engine::Rigidbody>())
+      rb->SetVelocity(shot.rotation * engine::Vec3::forward * launchSpeed);
+  return made;
+}
+
+void ProjectileShooter::Serialize(engine::Archive& ar) {
+  ar.Field("projectile", projectile);
+  ar.Field("damage", damage);
+  ar.Field("spread", spread);
+  ar.Field("range", range);
+  ar.Field("launchSpeed", launchSpeed);
+  ar.Field("hitMask", hitMask);
+  ar.Field("muzzle", muzzle);
+  if (!ar.IsReading()) return;
+  const std::string& w = ar.where();
+  if (!(damage >= 0.0f)) throw engine::SerializeError(w + ".damage: expected a number >= 0");
+  if (!(spread >= 0.0f && spread <= 45.0f)) throw engine::SerializeError(w + ".spread: expected 0 to 45 degrees");
+  if (!(range > 0.0f)) throw engine::SerializeError(w + ".range: expected a number > 0");
+  if (!(launchSpeed >= 0.0f)) throw engine::SerializeError(w + ".launchSpeed: expected a number >= 0");
+}
+
+}  // namespace kits::fps

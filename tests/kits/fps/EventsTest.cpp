@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include "kits/fps/Events.h"
+#include "tests/support/EngineFixture.h"
+
+namespace fps_test {
+namespace {
+
+using kits::fps::Activity;
+
+class EventsTest : public testing_support::EngineTest {};
+
+TEST_F(EventsTest, ActivityStartsOnlyWhenAllowedAndTellsItsListeners) {
+  Activity a("Attack");
+  bool allow = false;
+  int starts = 0, stops = 0;
+  int condition = a.AddStartCondition([&] { return allow; });
+  a.AddStartListener([&] { ++starts; });
+  a.AddStopListener([&] { ++stops; });
+
+  EXPECT_FALSE(a.TryStart());
+  allow = true;
+  EXPECT_TRUE(a.TryStart());
+  EXPECT_TRUE(a.TryStart());  // already running: no second start
+  EXPECT_EQ(starts, 1);
+  a.Stop(1.0f);
+  a.Stop();
+  EXPECT_EQ(stops, 1);
+  EXPECT_FALSE(a.TryStart());  // blocked for a second
+  driver->RunFor(1.05f);
+  EXPECT_TRUE(a.TryStart());
+
+  a.Stop();
+  allow = false;
+  EXPECT_TRUE(a.Remove(condition));
+  EXPECT_FALSE(a.Remove(condition));
+  EXPECT_TRUE(a.TryStart());
+  a.Stop();
+  a.Start();  // forced, whatever the conditions
+  EXPECT_TRUE(a.Active());
+}
+
+TEST_F(EventsTest, ListenerRemovedDuringACallIsStillSafe) {
+  Activity a("Zoom");
+  int calls = 0, id = 0;
+  id = a.AddStartListener([&] {
+    ++calls;
+    a.Remove(id);
+  });
+  a.Start();
+  a.Stop();
+  a.Start();
+  EXPECT_EQ(calls, 1);
+}
+
+TEST_F(EventsTest, UnboundEntriesAreHarmless) {
+  kits::fps::Value<int> v("CurrentWeaponAmmoCount");
+  kits::fps::Attempt<bool(const std::string&)> wield("SetWeaponByName");
+  int heard = 0;
+  v.AddListener([&](const int&) { ++heard; });
+  EXPECT_EQ(v.Get(), 0);
+  v.Set(5);
+  EXPECT_EQ(heard, 0);
+  EXPECT_FALSE(wield.Try("MP5K"));
+  int stored = 0;
+  v.Bind([&] { return stored; });  // read-only
+  v.Set(3);
+  EXPECT_EQ(stored, 0);
+}
+
+}  // namespace
+}  // namespace fps_test
