@@ -16,12 +16,15 @@
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Serialize.h"
 #include "engine/image/Texture.h"
+#include "engine/nav/NavComponents.h"
+#include "engine/physics/PhysicsComponents.h"
 #include "engine/platform/Platform.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/Renderer.h"
 #include "engine/tween/TweenAnimation.h"
 #include "engine/ui/UI.h"
 #include "engine/ui/automation/ScriptRunner.h"
+#include "kits/pool/SpawnPool.h"
 
 namespace {
 
@@ -158,6 +161,10 @@ int main(int argc, char** argv) {
   RegisterAudioComponents();
   RegisterAnimComponents();
   RegisterTweenComponents();
+  // The mission scenes carry colliders and the object pool.
+  RegisterPhysicsComponents();
+  RegisterNavComponents();
+  kits::RegisterPoolComponents();
   ui::RegisterUIComponents();
 
   const bool windowed = !options.headless && Platform::HasDisplay();
