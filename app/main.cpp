@@ -24,6 +24,8 @@
 #include "engine/tween/TweenAnimation.h"
 #include "engine/ui/UI.h"
 #include "engine/ui/automation/ScriptRunner.h"
+#include "game/ui/GameUI.h"
+#include "game/ui/UIAutomation.h"
 #include "kits/pool/SpawnPool.h"
 
 namespace {
@@ -166,6 +168,7 @@ int main(int argc, char** argv) {
   RegisterNavComponents();
   kits::RegisterPoolComponents();
   ui::RegisterUIComponents();
+  game::RegisterGameUIComponents();
 
   const bool windowed = !options.headless && Platform::HasDisplay();
   if (!options.headless && !windowed) std::printf("outbreak: no display found, running headless\n");
@@ -202,7 +205,12 @@ int main(int argc, char** argv) {
     return RunWindowed(engine, window);
   }
   HeadlessDriver driver(engine, 1.0f / 60.0f);
-  if (!options.script.empty()) return ui::automation::RunScriptFile(engine, driver, options.script, std::cout);
+  if (!options.script.empty()) {
+    // Scripts see the game's open windows and can list its window stacks.
+    ui::automation::ScriptRunner runner(engine, driver, std::cout);
+    game::AttachWindowAutomation(runner);
+    return runner.RunFile(options.script);
+  }
   auto start = std::chrono::steady_clock::now();
   if (options.seconds < 0) options.seconds = 5.0f;
   driver.RunFor(options.seconds);

@@ -8,6 +8,8 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Engine.h"
+
 namespace engine {
 
 Texture2D::Texture2D(int w, int h) : width_(std::max(w, 0)), height_(std::max(h, 0)) {
@@ -80,6 +82,25 @@ std::vector<uint8_t> ReadBytes(const std::filesystem::path& file) {
   if (!in) throw ResourceError("cannot open the file");
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
+
+// "<name>.sprite.json" beside the picture, else at the same relative path in another content
+// root: the build writes the PNGs into its own root while the side files stay with the sources.
+std::filesystem::path SpriteSideFile(const std::filesystem::path& file) {
+  const std::string name = file.stem().string() + ".sprite.json";
+  std::error_code ec;
+  if (auto beside = file.parent_path() / name; std::filesystem::exists(beside, ec)) return beside;
+  Engine* engine = Engine::TryCurrent();
+  if (!engine) return {};
+  const auto& roots = engine->resources().roots();
+  const auto picture = std::filesystem::absolute(file, ec).lexically_normal();
+  for (const auto& root : roots) {
+    auto rel = picture.lexically_relative(std::filesystem::absolute(root, ec).lexically_normal());
+    if (rel.empty() || *rel.begin() == "..") continue;
+    for (const auto& other : roots)
+      if (auto candidate = other / rel.parent_path() / name; std::filesystem::exists(candidate, ec)) return candidate;
+  }
+  return {};
+}
 }  // namespace
 
 void RegisterImageResources() {
@@ -91,8 +112,8 @@ void RegisterImageResources() {
   });
   ResourceStore::RegisterType<Sprite>({".png", ".jpg", ".jpeg"}, [](const std::filesystem::path& file) {
     auto sprite = Sprite::Whole(Texture2D::Decode(ReadBytes(file), file.filename().string()));
-    auto meta = file.parent_path() / (file.stem().string() + ".sprite.json");
-    if (std::filesystem::exists(meta)) {
+    auto meta = SpriteSideFile(file);
+    if (!meta.empty()) {
       auto text = ReadBytes(meta);
       auto j = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
       if (j.is_discarded() || !j.is_object()) throw ResourceError(meta.filename().string() + ": invalid JSON");
