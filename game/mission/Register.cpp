@@ -1,0 +1,47 @@
+#include "game/mission/Register.h"
+
+#include "engine/core/Serialize.h"
+#include "game/mission/AIPlayer.h"
+#include "game/mission/Demolition.h"
+#include "game/mission/EnemyInstructions.h"
+#include "game/mission/GameManager.h"
+#include "game/mission/MissionHooks.h"
+#include "game/mission/PlayerBulletScript.h"
+#include "game/mission/RandomPlayerPosition.h"
+#include "game/mission/bot/MissionBot.h"
+
+namespace game::mission {
+
+MissionHooks& MissionHooks::Get() {
+  static MissionHooks hooks;
+  return hooks;
+}
+
+void RandomPlayerPosition::Awake() {
+  playerPositionList.clear();
+  for (engine::GameObject* go : engine::GameObject::FindGameObjectsWithTag("PlayerPosition"))
+    playerPositionList.emplace_back(go->transform());
+  if (playerPositionList.empty()) Debug::LogError("Player Random Position List is Null");
+}
+
+void RegisterMissionComponents() {
+  auto& r = engine::ComponentRegistry::Instance();
+  r.Register<GameManager>("GameManager");
+  r.Register<AIPlayer>("AIPlayer");
+  r.Register<BezierScript>("BezierScript");
+  r.Register<EnemyManager>("EnemyManager");
+  r.Register<BombHealth>("BombHealth");
+  r.Register<BombExplosion>("BombExplosion");
+  r.Register<C4Manage>("C4Manage");
+  r.Register<C4Explosion>("C4Explosion");
+  r.Register<PickUpWeaponItem>("PickUpWeaponItem");
+  r.Register<EnemyInstructions>("EnemyInstructions");
+  r.Register<ArrowColor>("ArrowColor");
+  r.Register<RandomPlayerPosition>("RandomPlayerPosition");
+  r.Register<PlayerBulletScript>("PlayerBulletScript");
+  r.Register<BulletTrack>("BulletTrack");
+  r.Register<ShootEffectScript>("ShootEffectScript");
+  r.Register<MissionBot>("MissionBot");
+}
+
+}  // namespace game::mission

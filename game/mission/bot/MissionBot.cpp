@@ -1,0 +1,316 @@
+#include "game/mission/bot/MissionBot.h"
+
+#include <cmath>
+
+#include "engine/core/Time.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
+#include "game/mission/AIPlayer.h"
+#include "game/mission/GameManager.h"
+#include "game/weapons/WeaponHandleControl.h"
+#include "game/mission/PlayerBulletScript.h"
+#include "kits/enemy_ai/EnemyAI.h"
+#include "kits/fps/PlayerController.h"
+#include "kits/fps/PlayerEventHandler.h"
+#include "kits/fps/PlayerInventory.h"
+#include "kits/fps/WeaponHandler.h"
+
+namespace game::mission {
+
+using engine::Vector3;
+
+namespace {
+
+constexpr const char* kGrenadeName = "Grenade";
+
+float WrapDegrees(float a) {
+  a = std::fmod(a + 180.0f, 360.0f);
+  if (a < 0.0f) a += 360.0f;
+  return a - 180.0f;
+}
+
+engine::Collider* ColliderOf(kits::ai::BodyPartHitbox* h) {
+  return h ? h->gameObject()->GetComponent<engine::Collider>() : nullptr;
+}
+
+}  // namespace
+
+bool MissionBot::Bind() {
+  if (events_ && look_ && input_) return true;
+  GameManager* gm = GameManager::Instance;
+  GameObject* player = gm && gm->playerObject ? gm->playerObject.get() : GameObject::Find("Player");
+  if (!player) return false;
+  input_ = player->GetComponent<kits::fps::FirstPersonInput>();
+  events_ = player->GetComponent<kits::fps::PlayerEventHandler>();
+  look_ = player->GetComponent<kits::fps::PlayerLook>();
+  inventory_ = player->GetComponent<kits::fps::PlayerInventory>();
+  weapons_ = player->GetComponent<kits::fps::WeaponHandler>();
+  camera_ = look_ ? look_->camera() : nullptr;
+  if (!camera_) camera_ = engine::Camera::main();
+  if (input_ && !idle && !installed_) {
+    // The bot's hand on the look pad: the kit reads these as the look axes.
+    installed_ = true;
+    input_->lookAxisSource = [this](std::string_view axis) -> float {
+      if (!input_) return 0.0f;
+      if (axis == input_->lookAxisX) return lookX_;
+      if (axis == input_->lookAxisY) return lookY_;
+      return 0.0f;
+    };
+  }
+  return events_ && look_ && input_;
+}
+
+void MissionBot::Start() { Bind(); }
+
+void MissionBot::OnDestroy() {
+  if (installed_ && input_) input_->lookAxisSource = nullptr;
+}
+
+void MissionBot::ReleaseAttack() {
+  if (firing_ && events_) events_->Attack.Stop();
+  firing_ = false;
+}
+
+bool MissionBot::AimPoint(AIPlayer* enemy, Vector3& point, bool& visible, int& raysLeft) const {
+  auto* ai = enemy->emeraldAISystem();
+  if (!ai) return false;
+  kits::ai::BodyPartHitbox *head = nullptr, *chest = nullptr;
+  for (auto* h : ai->hitboxes()) {
+    if (h->bodyPart == kits::ai::kHead && !head) head = h;
+    if (h->bodyPart == kits::ai::kChest && !chest) chest = h;
+  }
+  const Vector3 eye = camera_->transform()->position();
+  const float distance = engine::Vec3::Distance(eye, enemy->transform()->position());
+  kits::ai::BodyPartHitbox* order[2] = {distance <= headRange ? head : chest, distance <= headRange ? chest : head};
+  const engine::Transform* root = enemy->transform()->root();
+  bool any = false;
+  for (auto* h : order) {
+    engine::Collider* c = ColliderOf(h);
+    if (!c) continue;
+    const Vector3 p = c->bounds().center;
+    if (!any) {
+      point = p;
+      any = true;
+    }
+    if (raysLeft <= 0) break;
+    --raysLeft;
+    engine::RaycastHit hit;
+    if (engine::Physics::Raycast(eye, p - eye, hit, range, PlayerBulletScript::ExternalBlockers) && hit.collider &&
+        hit.collider->transform()->root() == root) {
+      point = p;
+      visible = true;
+      return true;
+    }
+  }
+  if (!any) point = enemy->transform()->position() + Vector3(0, 1.2f, 0);
+  return true;
+}
+
+void MissionBot::PickTarget() {
+  GameManager* gm = GameManager::Instance;
+  target_.reset();
+  targetVisible_ = false;
+  if (!gm || !camera_) return;
+  const Vector3 eye = camera_->transform()->position();
+  int raysLeft = maxSightRays;
+  // Nearest living enemy that can be seen; the nearest at all when none can.
+  AIPlayer* fallback = nullptr;
+  Vector3 fallbackPoint(0.0f);
+  float fallbackDistance = 1e30f;
+  for (int pass = 0; pass < 2 && !targetVisible_; ++pass) {
+    float best = 1e30f;
+    for (auto& ref : gm->goList) {
+      GameObject* go = ref.get();
+      if (!go || !go->activeInHierarchy()) continue;
+      auto* enemy = go->GetComponent<AIPlayer>();
+      if (!enemy || enemy->IsAIDead() || !Reachable(go->transform()->position())) continue;
+      const float d = engine::Vec3::Distance(eye, go->transform()->position());
+      if (pass == 0) {
+        if (d < fallbackDistance) {
+          fallbackDistance = d;
+          fallback = enemy;
+        }
+        continue;
+      }
+      if (d >= best || raysLeft <= 0) continue;
+      Vector3 p;
+      bool visible = false;
+      if (AimPoint(enemy, p, visible, raysLeft) && visible) {
+        best = d;
+        target_ = enemy;
+        aim_ = p;
+        targetVisible_ = true;
+      }
+    }
+    if (pass == 0 && fallback) {
+      bool visible = false;
+      AimPoint(fallback, fallbackPoint, visible, raysLeft);
+      if (visible) {
+        target_ = fallback;
+        aim_ = fallbackPoint;
+        targetVisible_ = true;
+      }
+    }
+  }
+  if (!target_ && fallback) {
+    target_ = fallback;
+    aim_ = fallbackPoint;
+  }
+}
+
+bool MissionBot::Reachable(const Vector3& point) const {
+  // The level limits how far the view turns; an enemy outside that window cannot be aimed at.
+  const Vector2 limit = look_->yawLimit;
+  if (limit.y - limit.x >= 360.0f) return true;
+  const Vector3 dir = point - camera_->transform()->position();
+  const float want = look_->yaw() + WrapDegrees(std::atan2(dir.x, dir.z) * engine::Mathf::Rad2Deg - look_->yaw());
+  return want >= limit.x - 1.0f && want <= limit.y + 1.0f;
+}
+
+bool MissionBot::OnTarget() const {
+  // Trigger discipline: fire when a shot along the view would meet a living enemy.
+  engine::RaycastHit hit;
+  Transform* eye = camera_->transform();
+  if (!engine::Physics::Raycast(eye->position(), eye->forward(), hit, range, PlayerBulletScript::ExternalBlockers) ||
+      !hit.collider)
+    return false;
+  if (!kits::ai::BodyPartHitbox::FromCollider(hit.collider)) return false;
+  auto* enemy = hit.collider->transform()->root()->gameObject()->GetComponentInChildren<AIPlayer>();
+  return enemy && !enemy->IsAIDead();
+}
+
+void MissionBot::Steer(const Vector3& point, float& errorDegrees) {
+  const Vector3 eye = camera_->transform()->position();
+  const Vector3 dir = point - eye;
+  const float flat = std::sqrt(dir.x * dir.x + dir.z * dir.z);
+  const float wantYaw = std::atan2(dir.x, dir.z) * engine::Mathf::Rad2Deg;
+  const float wantPitch = std::atan2(dir.y, flat) * engine::Mathf::Rad2Deg;
+  const float dYaw = WrapDegrees(wantYaw - look_->yaw());
+  const float dPitch = wantPitch - look_->pitch();
+  const float maxStep = turnRate * std::max(engine::Time::deltaTime(), 1e-4f);
+  const float stepYaw = engine::Mathf::Clamp(dYaw, -maxStep, maxStep);
+  const float stepPitch = engine::Mathf::Clamp(dPitch, -maxStep, maxStep);
+  const Vector2 sens = look_->sensitivity;
+  lookX_ = std::fabs(sens.x) > 1e-4f ? stepYaw / sens.x : 0.0f;
+  lookY_ = std::fabs(sens.y) > 1e-4f ? stepPitch / sens.y : 0.0f;
+  errorDegrees = engine::Vec3::Angle(camera_->transform()->forward(), dir);
+}
+
+void MissionBot::ManageAmmo() {
+  auto* ev = events_.get();
+  if (!ev || ev->Reload.Active()) return;
+  const int loaded = ev->CurrentWeaponAmmoCount.Get();
+  const int spare = ev->CurrentWeaponClipCount.Get();
+  const std::string held = ev->CurrentWeaponName.Get();
+  if (held == kGrenadeName) return;
+  if (loaded <= 0 && spare > 0) {
+    if (ev->Reload.TryStart()) ++reloads;
+    return;
+  }
+  if (loaded <= 0 && spare <= 0 && weapons_ && inventory_) {
+    for (auto* w : weapons_->weapons()) {
+      if (w->weaponName() == held || w->weaponName() == kGrenadeName) continue;
+      if (!inventory_->HaveItem(w->itemType.get())) continue;
+      const int units = w->unitType() ? inventory_->GetUnitCount(w->unitType().get()) : 0;
+      if (w->ammoCount + units <= 0) continue;
+      if (ev->SetWeaponByName.Try(w->weaponName())) break;
+    }
+  }
+}
+
+void MissionBot::MaybeThrowGrenade(const Vector3& targetPoint) {
+  auto* ev = events_.get();
+  GameManager* gm = GameManager::Instance;
+  const double now = engine::Time::time();
+  if (grenadeBackAt_ >= 0.0) {
+    // Throwing: hold the attack until the throw is out, then take the gun back.
+    if (ev->CurrentWeaponName.Get() == kGrenadeName && !ev->Attack.Active()) ev->Attack.TryStart();
+    if (now >= grenadeBackAt_) {
+      grenadeBackAt_ = -1.0;
+      ev->Attack.Stop();
+      if (!weaponBeforeGrenade_.empty()) ev->SetWeaponByName.Try(weaponBeforeGrenade_);
+    }
+    return;
+  }
+  if (now < nextGrenade_ || !gm || !weapons_ || !inventory_) return;
+  const float d = engine::Vec3::Distance(camera_->transform()->position(), targetPoint);
+  if (d < 8.0f || d > 25.0f) return;
+  int near = 0;
+  for (auto& ref : gm->goList)
+    if (GameObject* go = ref.get(); go && go->activeInHierarchy())
+      if (auto* e = go->GetComponent<AIPlayer>(); e && !e->IsAIDead() &&
+                                                  engine::Vec3::Distance(go->transform()->position(), targetPoint) < 5.0f)
+        ++near;
+  if (near < 3) return;
+  nextGrenade_ = now + grenadeInterval;
+  if (WeaponHandleControl* bridge = WeaponHandleControl::Instance) {
+    // The game's own grenade throw: it switches, throws and switches back by itself.
+    bridge->UseGrenadeWeaponItem();
+    ++grenadesThrown;
+    return;
+  }
+  kits::fps::Weapon* grenade = weapons_->FindWeapon(kGrenadeName);
+  if (!grenade || !inventory_->HaveItem(grenade->itemType.get())) return;
+  const int units = grenade->unitType() ? inventory_->GetUnitCount(grenade->unitType().get()) : 0;
+  if (grenade->ammoCount + units <= 0) return;
+  weaponBeforeGrenade_ = ev->CurrentWeaponName.Get();
+  ReleaseAttack();
+  if (ev->SetWeaponByName.Try(kGrenadeName)) {
+    ++grenadesThrown;
+    grenadeBackAt_ = now + 1.1;
+  }
+}
+
+void MissionBot::Update() {
+  lookX_ = lookY_ = 0.0f;
+  if (idle) return;
+  if (!Bind()) return;
+  GameManager* gm = GameManager::Instance;
+  if (!gm || gm->GetCurrentGameState() != GameState::Gaming || !input_->allowGameplayInput ||
+      events_->Dead.Active() || !camera_) {
+    ReleaseAttack();
+    return;
+  }
+  PickTarget();
+  AIPlayer* enemy = target_.get();
+  if (grenadeBackAt_ >= 0.0 || (enemy && targetVisible_)) {
+    if (enemy) MaybeThrowGrenade(aim_);
+    if (grenadeBackAt_ >= 0.0) {
+      if (enemy) {
+        float err = 0.0f;
+        Steer(aim_ + Vector3(0, 1.5f, 0), err);  // lob a little high
+      }
+      return;
+    }
+  }
+  ManageAmmo();
+  if (!enemy) {
+    ReleaseAttack();
+    return;
+  }
+  float error = 180.0f;
+  Steer(aim_, error);
+  const bool aimed = (targetVisible_ && error <= fireCone) || OnTarget();
+  if (aimed && !events_->Reload.Active()) {
+    // The kit stops the attack on its own (weapon switch, empty magazine): press again then.
+    if (!events_->Attack.Active()) {
+      if (events_->Attack.TryStart()) {
+        firing_ = true;
+        ++shotsAimed;
+      }
+    }
+  } else {
+    ReleaseAttack();
+  }
+}
+
+void MissionBot::Serialize(engine::Archive& ar) {
+  ar.Field("idle", idle);
+  ar.Field("turnRate", turnRate);
+  ar.Field("fireCone", fireCone);
+  ar.Field("range", range);
+  ar.Field("headRange", headRange);
+  ar.Field("grenadeInterval", grenadeInterval);
+}
+
+}  // namespace game::mission
