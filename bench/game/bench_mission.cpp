@@ -1,4 +1,4 @@
-// A whole mission of map 3 level 11 (111 zombies) played by the bot headless at the fixed frame
+// A whole mission of map 3 level 11 (111 zombies) on its real scene, played by the bot headless at the fixed frame
 // time: simulated frames per second of wall time, the cost of a frame at the peak number of live
 // zombies, heap allocations per frame in steady play, and peak memory.
 #include <benchmark/benchmark.h>
@@ -53,8 +53,7 @@ void BM_WholeMission_Map3Level11(benchmark::State& state) {
     const fs::path data = fs::temp_directory_path() / "outbreak-bench-mission";
     fs::remove_all(data);
     engine::EngineConfig config;
-    config.contentRoots = {fs::path(OUTBREAK_BENCH_FIXTURE_DIR) / "mission" / "content", OUTBREAK_BENCH_CONTENT_DIR,
-                           OUTBREAK_BENCH_GENERATED_CONTENT_DIR};
+    config.contentRoots = {OUTBREAK_BENCH_CONTENT_DIR, OUTBREAK_BENCH_GENERATED_CONTENT_DIR};
     config.dataDir = data;
     engine::Engine engine(config);
     engine::HeadlessDriver driver(engine, 1.0f / 60.0f);
@@ -63,8 +62,7 @@ void BM_WholeMission_Map3Level11(benchmark::State& state) {
 
     game::mission::MissionOptions o;
     o.map = 3;
-    o.level = 11;
-    o.scene = "MissionYard";
+    o.level = 11;  // no scene: the map table's, Scene44
     const auto begin = Clock::now();
     if (std::string err = game::mission::BeginMission(o); !err.empty()) {
       state.SkipWithError(err.c_str());

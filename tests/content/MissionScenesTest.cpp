@@ -3,6 +3,7 @@
 // start point on the baked navmesh (4 maps x 12 levels).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <string>
@@ -19,6 +20,11 @@
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
+#include "game/mission/GameManager.h"
+#include "game/mission/bot/MissionRun.h"
+#include "game/weapons/WeaponHandleControl.h"
+#include "game/weapons/WeaponZoom.h"
+#include "kits/touch/TouchControls.h"
 #include "kits/pool/SpawnPool.h"
 #include "support/EngineFixture.h"
 
@@ -33,11 +39,8 @@ void RegisterEverything() {
   static bool done = false;
   if (done) return;
   done = true;
-  RegisterImageResources();
-  RegisterRenderComponents();
-  RegisterPhysicsComponents();
-  RegisterNavComponents();
-  kits::RegisterPoolComponents();
+  // The mission scenes carry the game's own components (player rig, controller, UI) too.
+  game::mission::RegisterMissionRuntime();
 }
 
 bool Contains(const std::string& s, const char* part) { return s.find(part) != std::string::npos; }
@@ -77,7 +80,9 @@ float AngleBetween(float a, float b) {
 
 class SceneTest : public testing_support::EngineTest {
  protected:
-  std::vector<std::filesystem::path> ContentRoots() override { return {OUTBREAK_TEST_CONTENT_DIR}; }
+  std::vector<std::filesystem::path> ContentRoots() override {
+    return {OUTBREAK_TEST_CONTENT_DIR, OUTBREAK_TEST_GENERATED_CONTENT_DIR};
+  }
 
   void Load(const std::string& name) {
     RegisterEverything();
@@ -86,13 +91,26 @@ class SceneTest : public testing_support::EngineTest {
     ASSERT_TRUE(engine->scenes().LoadScene(name)) << name;
     ASSERT_TRUE(Log::Errors().empty()) << name << ": " << Log::Errors().front();
   }
+  // A mission scene is loaded the way a mission starts (tables, catalogue, map selection), so its
+  // controller wakes on real data; level 0, no bot.
+  void LoadMission(const std::string& name) {
+    RegisterEverything();
+    engine->Service<NavSystem>().useCache = false;
+    static const std::vector<std::string> kMaps = {"Scene12", "Scene23", "Scene42", "Scene44"};
+    game::mission::MissionOptions o;
+    o.map = static_cast<int>(std::find(kMaps.begin(), kMaps.end(), name) - kMaps.begin());
+    o.bot = false;
+    o.scene = name;
+    ASSERT_EQ(game::mission::BeginMission(o), "") << name;
+    ASSERT_TRUE(Log::Errors().empty()) << name << ": " << Log::Errors().front();
+  }
 };
 
 class MissionSceneTest : public SceneTest, public ::testing::WithParamInterface<const char*> {
  protected:
   void SetUp() override {
     SceneTest::SetUp();
-    Load(GetParam());
+    LoadMission(GetParam());
     Transform* starts = Find("PlayerPosition");
     Transform* enemies = Find("EnemyPosition");
     ASSERT_TRUE(starts && enemies);
@@ -124,9 +142,22 @@ class MissionSceneTest : public SceneTest, public ::testing::WithParamInterface<
 
 TEST_P(MissionSceneTest, HasEveryObjectTheMissionLooksUp) {
   for (const char* path : {"Player", "GameManager", "Spawn Pool", "LookPad", "UIRoot/EnemyInstructions",
-                           "UIRoot/UICrosshair", "UIRoot/ReloadTime", "UIRoot/UIRootMain", "PlayerPosition",
-                           "EnemyPosition"})
+                           "UIRoot/UICrosshair", "UIRoot/UIRootMain", "PlayerPosition", "EnemyPosition"})
     EXPECT_NE(GameObject::Find(path), nullptr) << GetParam() << ": no " << path;
+  // The reload ring waits hidden until a reload; it is looked up below the UI root, hidden or not.
+  GameObject* ui = GameObject::Find("UIRoot");
+  ASSERT_NE(ui, nullptr);
+  EXPECT_NE(ui->transform()->Find("ReloadTime/FillImage"), nullptr) << GetParam() << ": no UIRoot/ReloadTime/FillImage";
+  // The mission's parts as the scene carries them.
+  GameObject* controller = GameObject::Find("GameManager");
+  ASSERT_NE(controller, nullptr);
+  EXPECT_NE(controller->GetComponent<game::mission::GameManager>(), nullptr);
+  EXPECT_NE(game::WeaponHandleControl::Instance, nullptr);
+  GameObject* rig = GameObject::Find("Player");
+  ASSERT_NE(rig, nullptr);
+  EXPECT_NE(rig->GetComponent<game::ZoomReload>(), nullptr) << "the player's inventory";
+  for (const char* control : {"LookPad", "Attack", "MoveStick"})
+    EXPECT_NE(kits::touch::TouchControls::Get().Find(control), nullptr) << GetParam() << ": no touch control " << control;
   GameObject* pool = GameObject::Find("Spawn Pool");
   ASSERT_NE(pool, nullptr);
   EXPECT_NE(pool->GetComponent<kits::SpawnPool>(), nullptr);
@@ -260,6 +291,7 @@ TEST_P(MissionSceneTest, SurfacesAndObjectivesAreTaggedAndSolid) {
   }
   // Level geometry sits on the level layers, where bullets, blasts and the navmesh bake look for it.
   for (Collider* c : world.FindObjectsOfType<Collider>()) {
+    if (c->transform()->root()->gameObject()->name == "Player") continue;  // the player's body, on its own layer
     const int layer = c->gameObject()->layer;
     EXPECT_TRUE(layer >= 12 && layer <= 14) << c->transform()->GetPath() << " is on layer " << layer;
   }

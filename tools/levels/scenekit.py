@@ -514,29 +514,30 @@ def starts_facing(points, center=(0.0, 0.0)):
 
 # ---- the objects every mission scene has -------------------------------------------------------------
 
+# Pooled up front so the first shots, hits and throws of a wave do not build objects mid-fight.
+POOL_PRELOAD = [("Game/Bullet/Bullet", 24), ("Game/Bullet/BulletAWM", 4), ("Game/Bullet/BulletTrack", 24),
+                ("Game/Effect/Effect_Blood", 16), ("Game/Effect/Effect_Ground", 8), ("Game/Effect/Effect_Wood", 6),
+                ("Game/Effect/Effect_Iron", 6), ("Game/Grenade/Grenade", 2)]
+
+
 def mission_objects(level, placement, c4_count=8):
+    """The mission's own objects. Order matters: the controller and the indicators look the others
+    up by name when they wake, so the player, pool, UI and points come first and "GameManager" last."""
     sx, sz, syaw = placement.starts[0]
-    player = {"name": "Player", "tag": "Player", "layer": PLAYER_LAYER,
-              "position": r3([sx, level.ground_height(sx, sz), sz]), "euler": [0, syaw, 0],
-              "children": [{"name": "Main Camera", "tag": "MainCamera", "position": [0, 1.62, 0],
-                            "components": [{"type": "Camera", "fieldOfView": 60, "nearClipPlane": 0.1,
-                                            "farClipPlane": 180},
-                                           {"type": "CameraShake"}]}]}
-    ui = {"name": "UIRoot", "layer": UI_LAYER, "children": [
-        {"name": "UIRootMain", "layer": UI_LAYER},
-        {"name": "LookPad", "layer": UI_LAYER},
-        {"name": "EnemyInstructions", "layer": UI_LAYER},
-        {"name": "UICrosshair", "layer": UI_LAYER},
-        {"name": "ReloadTime", "layer": UI_LAYER, "children": [{"name": "FillImage", "layer": UI_LAYER}]},
-    ]}
+    player = {"template": "Game/Player/Player", "name": "Player", "tag": "Player", "layer": PLAYER_LAYER,
+              "position": r3([sx, level.ground_height(sx, sz), sz]), "euler": [0, syaw, 0]}
+    pool = {"name": "Spawn Pool", "components": [
+        {"type": "SpawnPool", "preload": [{"template": t, "count": n} for t, n in POOL_PRELOAD]}]}
+    ui = {"template": "Game/UI/MissionUI", "name": "UIRoot", "layer": UI_LAYER}
     return [
         player,
-        {"name": "GameManager"},
-        {"name": "Spawn Pool", "components": [{"type": "SpawnPool"}]},
+        pool,
         ui,
         {"name": "PlayerPosition", "children": placement.player_positions()},
         {"name": "EnemyPosition", "children": [placement.level_points(i) for i in range(12)]},
         {"name": "C4Points", "children": placement.c4_points(c4_count)},
+        {"name": "WeaponHandleControl", "components": [{"type": "WeaponHandleControl"}]},
+        {"name": "GameManager", "components": [{"type": "GameManager"}]},
     ]
 
 

@@ -19,6 +19,7 @@
 #include "game/mission/Register.h"
 #include "game/mission/bot/MissionBot.h"
 #include "game/persistence/UIMapData.h"
+#include "game/weapons/WeaponManager.h"
 #include "game/weapons/WeaponsModule.h"
 #include "kits/enemy_ai/EnemyAI.h"
 #include "kits/fps/Register.h"
@@ -63,6 +64,14 @@ std::string BeginMission(const MissionOptions& o) {
   map.currentMapName = map.GoNameList()[static_cast<size_t>(o.map)];
   map.currentMapLevel = o.level;
   if (!ResourceManager::Instance().LoadEnemy()) return "the enemy tables could not be loaded (see the log)";
+  // The catalogue normally lives on the boot object; a run that starts straight in the mission
+  // brings its own, kept across the scene load like the boot object's.
+  if (!WeaponManager::Instance) {
+    if (!ResourceManager::Instance().LoadWeaponAttributes()) return "the weapon attribute table could not be loaded (see the log)";
+    GameObject* boot = GameObject::Create("LoadingOnces");
+    engine::DontDestroyOnLoad(boot);
+    boot->AddComponent<WeaponManager>();
+  }
   UIBattleData::Instance().EquipmentWeaponList();
   UIBattleData::Instance().isStarLight = {false, false, false};
   const std::string scene = o.scene.empty() ? map.GetSceneName() : o.scene;

@@ -21,6 +21,7 @@
 #include "game/weapons/WeaponsModule.h"
 #include "kits/fps/PlayerEventHandler.h"
 #include "kits/fps/PlayerInventory.h"
+#include "game/mission/Register.h"
 #include "kits/fps/Register.h"
 #include "kits/fps/Weapon.h"
 #include "kits/fps/WeaponHandler.h"
@@ -47,6 +48,7 @@ class WeaponTest : public testing_support::EngineTest {
     kits::fps::RegisterFpsComponents();
     kits::touch::RegisterTouchComponents();
     RegisterWeaponComponents();
+    game::mission::RegisterMissionComponents();
     ASSERT_TRUE(ResourceManager::Instance().LoadWeaponAttributes());
   }
   void TearDown() override {
