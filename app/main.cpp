@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Showcase.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
@@ -24,6 +25,7 @@
 #include "engine/tween/TweenAnimation.h"
 #include "engine/ui/UI.h"
 #include "engine/ui/automation/ScriptRunner.h"
+#include "game/mission/bot/MissionRun.h"
 #include "game/ui/GameUI.h"
 #include "game/ui/UIAutomation.h"
 #include "kits/pool/SpawnPool.h"
@@ -41,6 +43,11 @@ struct Options {
   std::vector<fs::path> content;
   float seconds = -1.0f;  // < 0: headless 5 s, windowed until closed
   std::string scene = "RenderDemo";
+  bool sceneGiven = false;
+  bool mission = false;
+  int missionMap = 0, missionLevel = 0;
+  bool bot = false, botIdle = false;
+  int showcase = 0;  // zombies placed around the player by --showcase
   std::string screenshot;
   fs::path script;
   float screenshotAfter = 1.0f;
@@ -64,7 +71,14 @@ void PrintHelp() {
       "                     expect-visible, expect-interactable, expect-pref, print-text,\n"
       "                     print-stacks, screenshot); exit 0 when every command passes\n"
       "  --after SECONDS    game time before the screenshot (default 1)\n"
+      "  --showcase N       with a mission --scene: its map's first level, played by the bot, with N\n"
+      "                     more of the map's zombies coming at the player at once (pictures)\n"
+      "  --mission MAP LEVEL  play that level (map 0-3, level 0-11) headless on the current save,\n"
+      "                     then print 'result: Win|Fail kills=N headshots=N frames=N'\n"
+      "  --bot              a bot plays the mission (a test and demo aid)\n"
+      "  --bot-idle         the bot stands still and does nothing\n"
       "  --data-dir DIR     where saves live (default $OUTBREAK_DATA_DIR, else ~/.local/share/%s)\n"
+      "  --data DIR         the same as --data-dir\n"
       "  --content DIR      a content folder to search first (may be repeated)\n"
       "  --help             this text\n",
       Application::identifier);
@@ -125,10 +139,43 @@ bool Parse(int argc, char** argv, Options& o) {
       const char* v = value("--scene");
       if (!v) return false;
       o.scene = v;
-    } else if (a == "--data-dir") {
-      const char* v = value("--data-dir");
+      o.sceneGiven = true;
+    } else if (a == "--data-dir" || a == "--data") {
+      const char* v = value(a.c_str());
       if (!v) return false;
       o.dataDir = v;
+    } else if (a == "--mission") {
+      if (i + 2 >= argc) {
+        std::fprintf(stderr, "outbreak: --mission needs MAP and LEVEL\n");
+        return false;
+      }
+      auto whole = [](const char* text, int& out) {
+        char* end = nullptr;
+        long n = std::strtol(text, &end, 10);
+        if (!end || end == text || *end || n < 0 || n > 1000) return false;
+        out = static_cast<int>(n);
+        return true;
+      };
+      const char* map = argv[++i];
+      const char* level = argv[++i];
+      if (!whole(map, o.missionMap) || !whole(level, o.missionLevel)) {
+        std::fprintf(stderr, "outbreak: --mission wants two whole numbers MAP LEVEL, got '%s %s'\n", map, level);
+        return false;
+      }
+      o.mission = true;
+      o.headless = true;
+    } else if (a == "--showcase") {
+      const char* v = value("--showcase");
+      std::string why;
+      if (!v || !outbreak::ParseShowcaseCount(v, o.showcase, why)) {
+        if (v) std::fprintf(stderr, "outbreak: %s\n", why.c_str());
+        return false;
+      }
+    } else if (a == "--bot") {
+      o.bot = true;
+    } else if (a == "--bot-idle") {
+      o.bot = true;
+      o.botIdle = true;
     } else if (a == "--content") {
       const char* v = value("--content");
       if (!v) return false;
@@ -170,6 +217,23 @@ int main(int argc, char** argv) {
   ui::RegisterUIComponents();
   game::RegisterGameUIComponents();
 
+  if (options.bot && !options.mission) {
+    std::fprintf(stderr, "outbreak: --bot and --bot-idle play a mission; give --mission MAP LEVEL too\n");
+    return 2;
+  }
+  if (options.mission) {
+    game::mission::MissionOptions mo;
+    mo.map = options.missionMap;
+    mo.level = options.missionLevel;
+    mo.bot = options.bot;
+    mo.idle = options.botIdle;
+    if (options.sceneGiven) mo.scene = options.scene;
+    if (std::string bad = game::mission::ValidateMissionOptions(mo); !bad.empty()) {
+      std::fprintf(stderr, "outbreak: --mission: %s\n", bad.c_str());
+      return 2;
+    }
+  }
+
   const bool windowed = !options.headless && Platform::HasDisplay();
   if (!options.headless && !windowed) std::printf("outbreak: no display found, running headless\n");
   if (!windowed && !options.screenshot.empty()) {
@@ -190,7 +254,19 @@ int main(int argc, char** argv) {
   int launches = PlayerPrefs::GetInt("LaunchCount", 0) + 1;
   PlayerPrefs::SetInt("LaunchCount", launches);
 
-  if (!SceneManager::LoadScene(options.scene)) return 1;
+  if (options.showcase > 0) {
+    // The scene's own mission, played by the bot, with the horde brought in at once.
+    outbreak::ShowcaseOptions show;
+    show.count = options.showcase;
+    std::string error = options.mission ? "showcase: goes with --scene, not --mission"
+                                        : outbreak::StartShowcaseMission(options.scene, show).error;
+    if (!error.empty()) {
+      std::fprintf(stderr, "outbreak: %s\n", error.c_str());
+      return 2;
+    }
+  } else if (!options.mission && !SceneManager::LoadScene(options.scene)) {
+    return 1;
+  }
   if (windowed) {
     WindowOptions window;
     window.width = options.width;
@@ -205,6 +281,22 @@ int main(int argc, char** argv) {
     return RunWindowed(engine, window);
   }
   HeadlessDriver driver(engine, 1.0f / 60.0f);
+  if (options.mission) {
+    game::mission::RegisterMissionRuntime();
+    game::mission::MissionOptions mo;
+    mo.map = options.missionMap;
+    mo.level = options.missionLevel;
+    mo.bot = options.bot;
+    mo.idle = options.botIdle;
+    if (options.sceneGiven) mo.scene = options.scene;
+    game::mission::MissionOutcome out = game::mission::RunMission(driver, mo);
+    if (!out.ended) {
+      std::fprintf(stderr, "outbreak: --mission: %s\n", out.error.c_str());
+      return 1;
+    }
+    std::printf("%s\n", game::mission::FormatOutcome(out).c_str());
+    return 0;
+  }
   if (!options.script.empty()) {
     // Scripts see the game's open windows and can list its window stacks.
     ui::automation::ScriptRunner runner(engine, driver, std::cout);

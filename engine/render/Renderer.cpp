@@ -1,6 +1,7 @@
 #include "engine/render/Renderer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 
 #include "engine/core/GameObject.h"
@@ -155,6 +156,8 @@ std::vector<Camera*> Renderer::SortedCameras() const {
 
 void Renderer::Render() {
   if (!backend_) return;
+  // Timed here so a frame's cost can be split into simulation and drawing without a profiler.
+  const auto started = std::chrono::steady_clock::now();
   int w = screenWidth(), h = screenHeight();
   stats_ = {};
   if (!backend_->BeginFrame(w, h)) return;
@@ -189,6 +192,8 @@ void Renderer::Render() {
   for (const auto* list : lists2D_) stats_.drawCalls += static_cast<int>(list->commands.size());
   backend_->Draw2D(lists2D_, w, h);
   backend_->EndFrame();
+  stats_.cpuMilliseconds =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
 }
 
 void Renderer::BuildPass(Camera& camera, render::CameraPass& pass) {

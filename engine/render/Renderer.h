@@ -32,6 +32,7 @@ struct RenderStats {
   int shadows = 0;
   int lineVertices = 0;
   int lists2D = 0;
+  double cpuMilliseconds = 0;  ///< main-thread wall time of the last Render(), culling to the last GL call [ms]
 };
 
 class Renderer : public EngineSystem {

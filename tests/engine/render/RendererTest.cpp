@@ -63,6 +63,7 @@ TEST_F(RendererTest, WithoutABackendNothingIsCollected) {
   MakeMesh("Cube", {0, 0, 0});
   Step();
   EXPECT_EQ(renderer->stats().renderers, 0);
+  EXPECT_EQ(renderer->stats().cpuMilliseconds, 0.0);
   EXPECT_EQ(renderer->CaptureScreen(), nullptr);
   Log::Clear();
   EXPECT_FALSE(renderer->SaveScreenshot((dataDir / "x.png").string()));
@@ -128,6 +129,7 @@ TEST_F(RendererTest, LoadingASceneAppliesItsSettings) {
   EXPECT_LT(s.drawCalls, 40);  // a hundred-odd parts, a handful of batches
   EXPECT_GT(s.shadows, 3);
   EXPECT_GT(s.lineVertices, 0);
+  EXPECT_GT(s.cpuMilliseconds, 0.0);  // the frame's own cost is reported with it
 }
 
 TEST_F(RendererTest, LightComesFromTheBrightestLight) {
