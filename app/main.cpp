@@ -73,8 +73,10 @@ void PrintHelp() {
       "  --after SECONDS    game time before the screenshot (default 1)\n"
       "  --showcase N       with a mission --scene: its map's first level, played by the bot, with N\n"
       "                     more of the map's zombies coming at the player at once (pictures)\n"
-      "  --mission MAP LEVEL  play that level (map 0-3, level 0-11) headless on the current save,\n"
-      "                     then print 'result: Win|Fail kills=N headshots=N frames=N'\n"
+      "  --mission MAP LEVEL  play that level (map 0-3, level 0-11) on the current save; mouse\n"
+      "                     and keyboard drive the on-screen touch controls. Headless, it ends\n"
+      "                     with one line: 'result: Win|Fail kills=N headshots=N frames=N'\n"
+
       "  --bot              a bot plays the mission (a test and demo aid)\n"
       "  --bot-idle         the bot stands still and does nothing\n"
       "  --data-dir DIR     where saves live (default $OUTBREAK_DATA_DIR, else ~/.local/share/%s)\n"
@@ -163,7 +165,6 @@ bool Parse(int argc, char** argv, Options& o) {
         return false;
       }
       o.mission = true;
-      o.headless = true;
     } else if (a == "--showcase") {
       const char* v = value("--showcase");
       std::string why;
@@ -216,6 +217,8 @@ int main(int argc, char** argv) {
   kits::RegisterPoolComponents();
   ui::RegisterUIComponents();
   game::RegisterGameUIComponents();
+  // Every mission scene carries the player rig, the kits and the mission rules.
+  game::mission::RegisterMissionRuntime();
 
   if (options.bot && !options.mission) {
     std::fprintf(stderr, "outbreak: --bot and --bot-idle play a mission; give --mission MAP LEVEL too\n");
@@ -264,6 +267,17 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "outbreak: %s\n", error.c_str());
       return 2;
     }
+  } else if (options.mission && windowed) {
+    game::mission::MissionOptions mo;
+    mo.map = options.missionMap;
+    mo.level = options.missionLevel;
+    mo.bot = options.bot;
+    mo.idle = options.botIdle;
+    if (options.sceneGiven) mo.scene = options.scene;
+    if (std::string error = game::mission::BeginMission(mo); !error.empty()) {
+      std::fprintf(stderr, "outbreak: --mission: %s\n", error.c_str());
+      return 1;
+    }
   } else if (!options.mission && !SceneManager::LoadScene(options.scene)) {
     return 1;
   }
@@ -282,7 +296,6 @@ int main(int argc, char** argv) {
   }
   HeadlessDriver driver(engine, 1.0f / 60.0f);
   if (options.mission) {
-    game::mission::RegisterMissionRuntime();
     game::mission::MissionOptions mo;
     mo.map = options.missionMap;
     mo.level = options.missionLevel;
