@@ -7,10 +7,15 @@
 #include "engine/render/Camera.h"
 #include "game/mission/AIPlayer.h"
 #include "game/mission/GameManager.h"
+#include "engine/ui/EventSystem.h"
+#include "game/persistence/ArchiveData.h"
 #include "game/weapons/WeaponHandleControl.h"
+#include "game/weapons/WeaponZoom.h"
 #include "game/mission/PlayerBulletScript.h"
 #include "kits/enemy_ai/EnemyAI.h"
+#include "kits/fps/Crosshair.h"
 #include "kits/fps/PlayerController.h"
+#include "kits/fps/PlayerDamageHandler.h"
 #include "kits/fps/PlayerEventHandler.h"
 #include "kits/fps/PlayerInventory.h"
 #include "kits/fps/WeaponHandler.h"
@@ -167,14 +172,33 @@ bool MissionBot::Reachable(const Vector3& point) const {
   return want >= limit.x - 1.0f && want <= limit.y + 1.0f;
 }
 
-bool MissionBot::OnTarget() const {
+bool MissionBot::SpreadAllows() {
+  // Burst fire: the crosshair opens with each shot; past what the target's size forgives, let it
+  // close again instead of spraying. Far targets get short bursts, close ones a long one.
+  if (!crosshair_) crosshair_ = camera_->gameObject()->GetComponentInParent<kits::fps::Crosshair>();
+  if (!crosshair_) crosshair_ = events_->gameObject()->GetComponentInChildren<kits::fps::Crosshair>();
+  kits::fps::Crosshair* c = crosshair_.get();
+  if (!c) return true;
+  const float d = std::max(1.0f, engine::Vec3::Distance(camera_->transform()->position(), aim_));
+  const float forgiven = engine::Mathf::Clamp(std::atan(0.3f / d) * engine::Mathf::Rad2Deg * 2.0f, 0.8f, 5.0f);
+  const float spread = c->spread();
+  if (pausing_) {
+    if (spread <= forgiven * 0.4f) pausing_ = false;
+  } else if (spread > forgiven) {
+    pausing_ = true;
+  }
+  return !pausing_;
+}
+
+bool MissionBot::OnTarget(bool headOnly) const {
   // Trigger discipline: fire when a shot along the view would meet a living enemy.
   engine::RaycastHit hit;
   Transform* eye = camera_->transform();
   if (!engine::Physics::Raycast(eye->position(), eye->forward(), hit, range, PlayerBulletScript::ExternalBlockers) ||
       !hit.collider)
     return false;
-  if (!kits::ai::BodyPartHitbox::FromCollider(hit.collider)) return false;
+  kits::ai::BodyPartHitbox* part = kits::ai::BodyPartHitbox::FromCollider(hit.collider);
+  if (!part || (headOnly && part->bodyPart != kits::ai::kHead)) return false;
   auto* enemy = hit.collider->transform()->root()->gameObject()->GetComponentInChildren<AIPlayer>();
   return enemy && !enemy->IsAIDead();
 }
@@ -196,26 +220,100 @@ void MissionBot::Steer(const Vector3& point, float& errorDegrees) {
   errorDegrees = engine::Vec3::Angle(camera_->transform()->forward(), dir);
 }
 
+bool MissionBot::ThreatWithin(float meters) const {
+  GameManager* gm = GameManager::Instance;
+  if (!gm || !camera_) return false;
+  const Vector3 eye = camera_->transform()->position();
+  for (auto& ref : gm->goList)
+    if (GameObject* go = ref.get(); go && go->activeInHierarchy())
+      if (auto* e = go->GetComponent<AIPlayer>();
+          e && !e->IsAIDead() && engine::Vec3::Distance(eye, go->transform()->position()) < meters)
+        return true;
+  return false;
+}
+
 void MissionBot::ManageAmmo() {
   auto* ev = events_.get();
   if (!ev || ev->Reload.Active()) return;
+  const std::string held = ev->CurrentWeaponName.Get();
+  if (held.empty() || held == kGrenadeName) return;
   const int loaded = ev->CurrentWeaponAmmoCount.Get();
   const int spare = ev->CurrentWeaponClipCount.Get();
-  const std::string held = ev->CurrentWeaponName.Get();
-  if (held == kGrenadeName) return;
+  const int capacity = ev->CurrentWeaponMaxAmmoCount.Get();
   if (loaded <= 0 && spare > 0) {
     if (ev->Reload.TryStart()) ++reloads;
     return;
   }
-  if (loaded <= 0 && spare <= 0 && weapons_ && inventory_) {
-    for (auto* w : weapons_->weapons()) {
-      if (w->weaponName() == held || w->weaponName() == kGrenadeName) continue;
-      if (!inventory_->HaveItem(w->itemType.get())) continue;
-      const int units = w->unitType() ? inventory_->GetUnitCount(w->unitType().get()) : 0;
-      if (w->ammoCount + units <= 0) continue;
-      if (ev->SetWeaponByName.Try(w->weaponName())) break;
+  if (loaded <= 0 && spare <= 0) {
+    // Dry: the automatic reload buys a magazine with cash first. Only when the cash is gone too
+    // is another weapon worth the switch.
+    ReleaseAttack();
+    const int cashBefore = ArchiveData::Instance().GetPlayerCash();
+    if (ev->AutoReload.Try()) {
+      ++reloads;
+      if (ArchiveData::Instance().GetPlayerCash() < cashBefore) ++magazinesBought;
+      return;
+    }
+    SwitchToLoadedWeapon(held);
+    return;
+  }
+  // Early reloads keep a full magazine for the next rush; the closer they are, the emptier the
+  // magazine must be before spending the reload time.
+  const bool close = ThreatWithin(closeRange);
+  const bool lull = !targetVisible_ && !close;
+  if (spare > 0 && loaded < capacity) {
+    const bool low = loaded * 4 < capacity;  // under a quarter
+    const bool half = loaded * 2 < capacity;
+    if ((lull && loaded < capacity) || (!close && half) || (close && low && loaded < 3)) {
+      ReleaseAttack();
+      if (ev->Reload.TryStart()) ++reloads;
+    }
+    return;
+  }
+  // The spare bank is empty: in a lull, buy the next magazine on the reload pad, as a player would.
+  if (spare <= 0 && lull && loaded * 2 < capacity)
+    if (ReloadTimeLookPad* pad = ReloadTimeLookPad::Instance; pad && pad->isActiveAndEnabled()) {
+      const int cashBefore = ArchiveData::Instance().GetPlayerCash();
+      engine::ui::PointerEventData press;
+      pad->OnPointerDown(press);
+      if (ArchiveData::Instance().GetPlayerCash() < cashBefore) ++magazinesBought;
+    }
+}
+
+void MissionBot::SwitchToLoadedWeapon(const std::string& held) {
+  auto* ev = events_.get();
+  if (!ev || !weapons_ || !inventory_) return;
+  for (auto* w : weapons_->weapons()) {
+    if (w->weaponName() == held || w->weaponName() == kGrenadeName) continue;
+    if (!inventory_->HaveItem(w->itemType.get())) continue;
+    const int units = w->unitType() ? inventory_->GetUnitCount(w->unitType().get()) : 0;
+    if (w->ammoCount + units <= 0) continue;
+    if (ev->SetWeaponByName.Try(w->weaponName())) {
+      // The switch is the player's choice: the game keeps it as the last used weapon.
+      if (WeaponHandleControl::Instance) WeaponHandleControl::Instance->SetWeaponByName(w->weaponName());
+      break;
     }
   }
+}
+
+int MissionBot::GroupAround(const Vector3& point, float radius) const {
+  GameManager* gm = GameManager::Instance;
+  int n = 0;
+  if (!gm) return 0;
+  for (auto& ref : gm->goList)
+    if (GameObject* go = ref.get(); go && go->activeInHierarchy())
+      if (auto* e = go->GetComponent<AIPlayer>();
+          e && !e->IsAIDead() && engine::Vec3::Distance(go->transform()->position(), point) < radius)
+        ++n;
+  return n;
+}
+
+bool MissionBot::HasGrenade() const {
+  if (!weapons_ || !inventory_) return false;
+  kits::fps::Weapon* grenade = weapons_->FindWeapon(kGrenadeName);
+  if (!grenade || !inventory_->HaveItem(grenade->itemType.get())) return false;
+  const int units = grenade->unitType() ? inventory_->GetUnitCount(grenade->unitType().get()) : 0;
+  return grenade->ammoCount + units > 0;
 }
 
 void MissionBot::MaybeThrowGrenade(const Vector3& targetPoint) {
@@ -233,26 +331,21 @@ void MissionBot::MaybeThrowGrenade(const Vector3& targetPoint) {
     return;
   }
   if (now < nextGrenade_ || !gm || !weapons_ || !inventory_) return;
+  if (ev->Reload.Active()) return;
+  // Worth a grenade: two or more together, far enough off not to catch the thrower.
   const float d = engine::Vec3::Distance(camera_->transform()->position(), targetPoint);
-  if (d < 8.0f || d > 25.0f) return;
-  int near = 0;
-  for (auto& ref : gm->goList)
-    if (GameObject* go = ref.get(); go && go->activeInHierarchy())
-      if (auto* e = go->GetComponent<AIPlayer>(); e && !e->IsAIDead() &&
-                                                  engine::Vec3::Distance(go->transform()->position(), targetPoint) < 5.0f)
-        ++near;
-  if (near < 3) return;
+  // The blast reaches 6 m: never nearer than that to the thrower.
+  if (d < 7.5f || d > 25.0f) return;
+  if (GroupAround(targetPoint, 5.0f) < 2) return;
+  if (!HasGrenade()) return;
   nextGrenade_ = now + grenadeInterval;
   if (WeaponHandleControl* bridge = WeaponHandleControl::Instance) {
     // The game's own grenade throw: it switches, throws and switches back by itself.
+    ReleaseAttack();
     bridge->UseGrenadeWeaponItem();
-    ++grenadesThrown;
+    if (bridge->isUseGrenade) ++grenadesThrown;
     return;
   }
-  kits::fps::Weapon* grenade = weapons_->FindWeapon(kGrenadeName);
-  if (!grenade || !inventory_->HaveItem(grenade->itemType.get())) return;
-  const int units = grenade->unitType() ? inventory_->GetUnitCount(grenade->unitType().get()) : 0;
-  if (grenade->ammoCount + units <= 0) return;
   weaponBeforeGrenade_ = ev->CurrentWeaponName.Get();
   ReleaseAttack();
   if (ev->SetWeaponByName.Try(kGrenadeName)) {
@@ -275,7 +368,9 @@ void MissionBot::Update() {
   AIPlayer* enemy = target_.get();
   if (grenadeBackAt_ >= 0.0 || (enemy && targetVisible_)) {
     if (enemy) MaybeThrowGrenade(aim_);
-    if (grenadeBackAt_ >= 0.0) {
+    WeaponHandleControl* bridge = WeaponHandleControl::Instance;
+    // The game's throw runs on its own: keep the hands off the attack and aim the lob.
+    if (grenadeBackAt_ >= 0.0 || (bridge && bridge->isUseGrenade)) {
       if (enemy) {
         float err = 0.0f;
         Steer(aim_ + Vector3(0, 1.5f, 0), err);  // lob a little high
@@ -290,8 +385,12 @@ void MissionBot::Update() {
   }
   float error = 180.0f;
   Steer(aim_, error);
-  const bool aimed = (targetVisible_ && error <= fireCone) || OnTarget();
-  if (aimed && !events_->Reload.Active()) {
+  // A head takes well over twice a body's damage: within head range, only a shot that meets a
+  // head goes, unless one is already at arm's length.
+  const float d = engine::Vec3::Distance(camera_->transform()->position(), enemy->transform()->position());
+  const bool headsOnly = d <= headRange && d > 2.5f;
+  const bool aimed = headsOnly ? OnTarget(true) : (targetVisible_ && error <= fireCone) || OnTarget(false);
+  if (aimed && !events_->Reload.Active() && SpreadAllows()) {
     // The kit stops the attack on its own (weapon switch, empty magazine): press again then.
     if (!events_->Attack.Active()) {
       if (events_->Attack.TryStart()) {

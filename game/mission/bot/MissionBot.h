@@ -1,8 +1,10 @@
 #pragma once
 // A player for headless runs (tests, demos, benchmarks), not part of the shipped game's rules: it
 // reads the mission as a player sees it (the enemies the controller made, their heads and bodies)
-// and plays through the first-person kit's own inputs: it turns through the look axes, fires with
-// the Attack activity, reloads with Reload, switches weapons and throws a grenade now and then.
+// and plays through the first-person kit's own inputs: it turns through the look axes, fires in
+// bursts with the Attack activity at heads, reloads early with Reload, lets the automatic reload
+// buy a magazine with cash when the rounds are gone (another weapon only once the cash is too),
+// and throws grenades at groups through the game's own throw.
 // Idle, it stands still and does nothing (it loses, unless nobody comes).
 #include <cstdint>
 #include <string>
@@ -14,6 +16,7 @@
 
 namespace kits::fps {
 class FirstPersonInput;
+class Crosshair;
 class PlayerEventHandler;
 class PlayerLook;
 class PlayerInventory;
@@ -33,14 +36,16 @@ class MissionBot : public engine::MonoBehaviour {
   float turnRate = 270.0f;      ///< [degrees/s]
   float fireCone = 1.2f;        ///< fires when the aim is this close to the target [degrees]
   float range = 90.0f;          ///< [m]
-  float headRange = 30.0f;      ///< aims at heads within this, at bodies beyond [m]
-  float grenadeInterval = 20.0f;///< least time between two grenades [s]
+  float headRange = 60.0f;      ///< aims at heads within this, at bodies beyond [m]
+  float grenadeInterval = 5.0f; ///< least time between two grenades [s]
   int maxSightRays = 8;         ///< line-of-sight rays per frame
+  float closeRange = 6.0f;      ///< enemies nearer than this make a reload wait until it is urgent [m]
 
   /// What the bot did so far.
   int shotsAimed = 0;
   int grenadesThrown = 0;
   int reloads = 0;
+  int magazinesBought = 0;
   /// The enemy it aims at now, or nullptr.
   AIPlayer* target() const { return target_.get(); }
 
@@ -55,8 +60,13 @@ class MissionBot : public engine::MonoBehaviour {
   void PickTarget();
   void Steer(const engine::Vector3& point, float& errorDegrees);
   bool Reachable(const engine::Vector3& point) const;
-  bool OnTarget() const;
+  bool OnTarget(bool headOnly) const;
+  bool SpreadAllows();
   void ManageAmmo();
+  void SwitchToLoadedWeapon(const std::string& held);
+  bool ThreatWithin(float meters) const;
+  int GroupAround(const engine::Vector3& point, float radius) const;
+  bool HasGrenade() const;
   void MaybeThrowGrenade(const engine::Vector3& targetPoint);
   void ReleaseAttack();
 
@@ -67,6 +77,8 @@ class MissionBot : public engine::MonoBehaviour {
   Ref<kits::fps::WeaponHandler> weapons_;
   Ref<engine::Camera> camera_;
   Ref<AIPlayer> target_;
+  Ref<kits::fps::Crosshair> crosshair_;
+  bool pausing_ = false;  ///< between bursts
   engine::Vector3 aim_{0.0f};
   bool targetVisible_ = false;
   float lookX_ = 0.0f, lookY_ = 0.0f;

@@ -11,6 +11,7 @@
 #include "game/mission/GameManager.h"
 #include "game/mission/bot/MissionBot.h"
 #include "game/persistence/ArchiveData.h"
+#include "kits/fps/PlayerEventHandler.h"
 #include "kits/fps/PlayerInventory.h"
 #include "kits/fps/Weapon.h"
 #include "kits/fps/WeaponHandler.h"
@@ -68,6 +69,27 @@ TEST_F(MissionScene, BotWinsMapZeroLevelZeroOnItsSceneAndTheArchiveKeepsTheProgr
   ASSERT_EQ(bots.size(), 1u);
   std::printf("%s peak=%d grenades=%d reloads=%d\n", FormatOutcome(out).c_str(), out.peakLive,
               bots[0]->grenadesThrown, bots[0]->reloads);
+}
+
+TEST_F(MissionScene, BotBuysMagazinesWithCashAndThrowsGrenadesToWinMapOneLevelZero) {
+  const int cashBefore = ArchiveData::Instance().GetPlayerCash();
+  MissionOutcome out = RunMission(*driver, Map(1, 0));
+  ASSERT_TRUE(out.ended) << out.error << "\n" << testing::PrintToString(engine::Log::Errors());
+  EXPECT_EQ(out.result, GameResult::Win) << FormatOutcome(out);
+  auto bots = engine::FindObjectsOfType<MissionBot>();
+  ASSERT_EQ(bots.size(), 1u);
+  MissionBot& bot = *bots[0];
+  // The stored 180 rounds do not last the level: the automatic reload bought the rest.
+  EXPECT_GT(bot.magazinesBought, 0);
+  EXPECT_EQ(ArchiveData::Instance().GetPlayerCash(), cashBefore - 2 * 30 * bot.magazinesBought)
+      << "each magazine costs twice its size, nothing else was spent";
+  EXPECT_GT(bot.grenadesThrown, 0);
+  GameManager* gm = GameManager::Instance;
+  ASSERT_NE(gm, nullptr);
+  EXPECT_EQ(gm->vp_FPPlayer_event->CurrentWeaponName.Get(), "MP5K") << "kept the gun while cash lasted";
+  EXPECT_TRUE(engine::Log::Errors().empty()) << testing::PrintToString(engine::Log::Errors());
+  std::printf("%s bought=%d grenades=%d reloads=%d\n", FormatOutcome(out).c_str(), bot.magazinesBought,
+              bot.grenadesThrown, bot.reloads);
 }
 
 TEST_F(MissionScene, IdleBotLosesMapZeroLevelZeroAndOpensNothing) {
