@@ -381,26 +381,14 @@ void PlayFabManager::DealHighlyPromotionMessages(const std::string& message) {
 
 void PlayFabManager::DownLoadCommonPromotionImageFromFileManagement(const std::string& textureName) {
   if (!isLoginedPlayFab) return;
-  kb::GetContentDownloadUrlRequest request;
-  request.Key = textureName;
-  request.HttpMethod = "GET";
-  request.ThruCDN = true;
-  Ref<PlayFabManager> self(this);
-  Client().GetContentDownloadUrl(
-      request,
-      [self, textureName](const kb::GetContentDownloadUrlResult& r) {
-        if (!self) return;
-        Debug::Log(r.URL);
-        if (const auto& download = Hooks().dowloadImageFromUrl) download(r.URL, textureName, PromotionType::Common);
-      },
-      [self](const kb::PlayFabError& e) {
-        if (!self) return;
-        if (const auto& next = Hooks().donwLoadNextPromotionInfo) next(PromotionType::Common);
-        self->PlayFabFailedCalllBack(e);
-      });
+  DownLoadPromotionImage(textureName, PromotionType::Common);
 }
 
 void PlayFabManager::DownLoadHighlyPromotionImageFromFileManagement(const std::string& textureName) {
+  DownLoadPromotionImage(textureName, PromotionType::Highly);
+}
+
+void PlayFabManager::DownLoadPromotionImage(const std::string& textureName, PromotionType type) {
   kb::GetContentDownloadUrlRequest request;
   request.Key = textureName;
   request.HttpMethod = "GET";
@@ -408,14 +396,14 @@ void PlayFabManager::DownLoadHighlyPromotionImageFromFileManagement(const std::s
   Ref<PlayFabManager> self(this);
   Client().GetContentDownloadUrl(
       request,
-      [self, textureName](const kb::GetContentDownloadUrlResult& r) {
+      [self, textureName, type](const kb::GetContentDownloadUrlResult& r) {
         if (!self) return;
         Debug::Log(r.URL);
-        if (const auto& download = Hooks().dowloadImageFromUrl) download(r.URL, textureName, PromotionType::Highly);
+        if (const auto& download = Hooks().dowloadImageFromUrl) download(r.URL, textureName, type);
       },
-      [self](const kb::PlayFabError& e) {
+      [self, type](const kb::PlayFabError& e) {
         if (!self) return;
-        if (const auto& next = Hooks().donwLoadNextPromotionInfo) next(PromotionType::Highly);
+        if (const auto& next = Hooks().donwLoadNextPromotionInfo) next(type);
         self->PlayFabFailedCalllBack(e);
       });
 }

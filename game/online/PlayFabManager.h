@@ -150,6 +150,8 @@ class PlayFabManager : public MonoBehaviour, public CloudSaveChannel {
   int32_t showInterval = 1;
 
  private:
+  // Both promotion picture downloads: ask for the content URL, hand it to the promotion layer.
+  void DownLoadPromotionImage(const std::string& textureName, PromotionType type);
   void SendUserData(std::string key, std::string value);
   void OnUserDataSent();
 
