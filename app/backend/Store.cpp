@@ -396,6 +396,16 @@ constexpr const char* kBoardSelect =
 std::string BoardSql(const char* where) { return std::string(kBoardSelect) + where; }
 }  // namespace
 
+// Appends the rows of a board query (kBoardSelect's columns).
+void Store::ReadBoardRows(Stmt& q, std::vector<BoardRow>& rows) {
+  while (q.Step()) {
+    BoardRow r;
+    r.player = ReadPlayer(q);
+    r.value = static_cast<int32_t>(q.Int(7));
+    rows.push_back(std::move(r));
+  }
+}
+
 // Rows from (value, seq) on in board order, `inclusive` of that row. Two index range scans
 // (the rest of this value's ties, then lower values): no OFFSET, so the cost is the rows returned.
 std::vector<BoardRow> Store::Forward(int64_t stat, int64_t value, int64_t seq, bool inclusive, int count) {
@@ -403,14 +413,7 @@ std::vector<BoardRow> Store::Forward(int64_t stat, int64_t value, int64_t seq, b
   static const std::string lower =
       BoardSql("WHERE s.stat = ?1 AND s.value < ?2 ORDER BY s.value DESC, s.seq ASC LIMIT ?3");
   std::vector<BoardRow> rows;
-  auto read = [&](Stmt& q) {
-    while (q.Step()) {
-      BoardRow r;
-      r.player = ReadPlayer(q);
-      r.value = static_cast<int32_t>(q.Int(7));
-      rows.push_back(std::move(r));
-    }
-  };
+  auto read = [&](Stmt& q) { ReadBoardRows(q, rows); };
   {
     Stmt q(*this, ties.c_str());
     q.Bind(1, stat).Bind(2, value).Bind(3, inclusive ? seq : seq + 1).Bind(4, count);
@@ -431,14 +434,7 @@ std::vector<BoardRow> Store::Backward(int64_t stat, int64_t value, int64_t seq, 
   static const std::string higher =
       BoardSql("WHERE s.stat = ?1 AND s.value > ?2 ORDER BY s.value ASC, s.seq DESC LIMIT ?3");
   std::vector<BoardRow> rows;
-  auto read = [&](Stmt& q) {
-    while (q.Step()) {
-      BoardRow r;
-      r.player = ReadPlayer(q);
-      r.value = static_cast<int32_t>(q.Int(7));
-      rows.push_back(std::move(r));
-    }
-  };
+  auto read = [&](Stmt& q) { ReadBoardRows(q, rows); };
   {
     Stmt q(*this, ties.c_str());
     q.Bind(1, stat).Bind(2, value).Bind(3, seq).Bind(4, count);

@@ -123,6 +123,7 @@ class Store {
   std::optional<int64_t> StatId(const std::string& name, bool create);
   std::vector<BoardRow> Forward(int64_t stat, int64_t value, int64_t seq, bool inclusive, int count);
   std::vector<BoardRow> Backward(int64_t stat, int64_t value, int64_t seq, int count);
+  static void ReadBoardRows(Stmt& q, std::vector<BoardRow>& rows);
 
   std::mutex mutex_;
   sqlite3* db_ = nullptr;
