@@ -67,18 +67,55 @@ void EnemyAiSystem::AddText(const Vector3& position, float value, bool critical)
     return;
   const long rounded = std::lround(std::min(value, 1e9f));
   if (rounded <= 0) return;
+  // Numbers already over this spot: the newest takes the hit while it is young. Otherwise a new one
+  // takes a free sideways slot (centre, right, left) and, at the cap, the spot's oldest gives way.
+  constexpr float kSlots[CombatText::kMaxPerSpot] = {0.0f, 22.0f, -22.0f};
+  auto slotOf = [&](float drift) {
+    for (int s = 0; s < CombatText::kMaxPerSpot; ++s)
+      if (kSlots[s] == drift) return s;
+    return 0;
+  };
+  int sameSpot = 0, oldestHere = -1;
+  unsigned used = 0;
+  for (int i = textCount_ - 1; i >= 0; --i) {
+    CombatTextEntry& t = TextAt(i);
+    const float dx = t.origin.x - position.x, dz = t.origin.z - position.z;
+    if (dx * dx + dz * dz > mergeRadius * mergeRadius) continue;
+    if (sameSpot == 0 && t.age < mergeWindow) {
+      t.value = static_cast<int>(std::min<long>(long(t.value) + rounded, 1000000000L));
+      t.critical = t.critical || critical;
+      t.pulse = 0.0f;
+      return;
+    }
+    ++sameSpot;
+    oldestHere = i;
+    used |= 1u << slotOf(t.drift);
+  }
+  if (sameSpot >= CombatText::kMaxPerSpot) {
+    used &= ~(1u << slotOf(TextAt(oldestHere).drift));
+    EraseText(oldestHere);
+  }
+  int slot = 0;
+  while (slot < CombatText::kMaxPerSpot - 1 && (used & (1u << slot))) ++slot;
   if (textCount_ == CombatText::kMaxTexts) {  // full: the oldest makes room
     textHead_ = (textHead_ + 1) % CombatText::kMaxTexts;
     --textCount_;
   }
-  CombatTextEntry& e = texts_[(textHead_ + textCount_) % CombatText::kMaxTexts];
+  CombatTextEntry& e = TextAt(textCount_);
   e = CombatTextEntry{};
+  e.origin = position;
   e.position = position + Vector3(0.0f, textHeightOffset, 0.0f);
   e.value = static_cast<int>(rounded);
   e.lifetime = std::max(0.05f, textLifetime);
   e.critical = critical;
-  e.drift = float(int(textSerial_++ % 3u) - 1) * 14.0f;
+  e.pulse = 0.0f;
+  e.drift = kSlots[slot];
   ++textCount_;
+}
+
+void EnemyAiSystem::EraseText(int i) {
+  for (int j = i; j + 1 < textCount_; ++j) TextAt(j) = TextAt(j + 1);
+  --textCount_;
 }
 
 std::vector<CombatTextEntry> EnemyAiSystem::texts() const {
@@ -113,7 +150,11 @@ void EnemyAiSystem::OnSceneUnloading() {
 
 void EnemyAiSystem::LateStep() {
   const float dt = Time::deltaTime();
-  for (int i = 0; i < textCount_; ++i) texts_[(textHead_ + i) % CombatText::kMaxTexts].age += dt;
+  for (int i = 0; i < textCount_; ++i) {
+    CombatTextEntry& t = TextAt(i);
+    t.age += dt;
+    t.pulse += dt;
+  }
   // Lifetimes are equal, so the expired ones are the oldest.
   while (textCount_ > 0 && texts_[textHead_].age >= texts_[textHead_].lifetime) {
     textHead_ = (textHead_ + 1) % CombatText::kMaxTexts;
@@ -138,7 +179,7 @@ void EnemyAiSystem::LateStep() {
     if (p.z <= camera->nearClipPlane) continue;
     const float scale = Mathf::Clamp(kReferenceDistance / p.z, 0.5f, 1.25f);
     // A quick pop as it appears, then its normal size.
-    const float pop = 1.0f + 0.35f * std::max(0.0f, 1.0f - t.age / 0.12f);
+    const float pop = 1.0f + 0.35f * std::max(0.0f, 1.0f - t.pulse / 0.12f);
     const float height = textPixelHeight * scale * pop * (t.critical ? 1.35f : 1.0f);
     DrawNumber(t.value, {p.x + t.drift * scale, p.y}, height, t.critical ? criticalColor : textColor, t.Alpha());
   }

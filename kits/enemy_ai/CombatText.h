@@ -26,6 +26,8 @@ struct CombatTextEntry {
   float lifetime = 0.9f;           ///< [s]
   bool critical = false;           ///< bigger and red (head shots)
   float drift = 0.0f;              ///< sideways offset so numbers in a row do not cover each other [px]
+  engine::Vector3 origin{0.0f};    ///< the point given to Show: hits near it merge into this number
+  float pulse = 1.0f;              ///< time since the last hit merged in [s]; drives the pop
   /// Position now: risen by `rise` metres over its life.
   engine::Vector3 CurrentPosition(float rise) const { return position + engine::Vector3(0, rise * age / lifetime, 0); }
   /// Opacity now: solid, then fading over the last 40% of its life.
@@ -35,6 +37,7 @@ struct CombatTextEntry {
 class CombatText {
  public:
   static constexpr int kMaxTexts = 48;  ///< the oldest goes first when full
+  static constexpr int kMaxPerSpot = 3;  ///< live numbers over one enemy; its oldest goes first
   /// Shows `value` (rounded) floating up from `position` + heightOffset. Values that round to 0 or
   /// below, or are not finite, show nothing. Without an engine it does nothing.
   static void Show(const engine::Vector3& position, float value, bool critical = false);
@@ -49,6 +52,10 @@ class EnemyAiSystem : public engine::EngineSystem {
   float textPixelHeight = 26.0f;  ///< digit height at 8 m [px]
   engine::Color textColor{1.0f, 0.86f, 0.32f, 1.0f};
   engine::Color criticalColor{1.0f, 0.25f, 0.18f, 1.0f};
+  /// Rapid fire would stack a number per bullet into an unreadable block: a hit within mergeWindow of
+  /// a number's first hit, and within mergeRadius of it on the ground, adds to that number instead.
+  float mergeWindow = 0.3f;  ///< [s]
+  float mergeRadius = 0.5f;  ///< [m], horizontal
   float barPixelWidth = 64.0f;    ///< health bar width at 8 m [px]
   int sortOrder = -10;            ///< below the HUD's lists
   /// Hit boxes are for rays and overlaps only. When the first enemy appears, the two body layers are
@@ -77,12 +84,13 @@ class EnemyAiSystem : public engine::EngineSystem {
  private:
   void DrawNumber(int value, engine::Vector2 centre, float height, engine::Color color, float alpha);
   void DrawBar(engine::Vector2 centre, float width, float fraction);
+  CombatTextEntry& TextAt(int i) { return texts_[(textHead_ + i) % CombatText::kMaxTexts]; }
+  void EraseText(int i);
 
   std::vector<EnemyAI*> enemies_;
   bool layersConfigured_ = false;
   std::array<CombatTextEntry, CombatText::kMaxTexts> texts_{};
   int textHead_ = 0, textCount_ = 0;
-  uint32_t textSerial_ = 0;
   std::string taggedName_;
   engine::Ref<engine::Transform> tagged_;
   double taggedAt_ = -1.0;

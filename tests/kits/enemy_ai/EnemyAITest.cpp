@@ -346,10 +346,51 @@ TEST_F(EnemyAiTest, CombatTextRisesFadesAndKeepsOnlyTheNewest) {
   driver->RunFor(0.3f);
   EXPECT_EQ(system.textCount(), 0);
 
-  for (int i = 1; i <= CombatText::kMaxTexts + 5; ++i) CombatText::Show({0, 0, 0}, float(i));
+  // One number per enemy, each enemy a few metres apart, so nothing merges.
+  for (int i = 1; i <= CombatText::kMaxTexts + 5; ++i) CombatText::Show({3.0f * float(i), 0, 0}, float(i));
   ASSERT_EQ(system.textCount(), CombatText::kMaxTexts);
   EXPECT_EQ(system.texts().front().value, 6) << "the five oldest made room";
   EXPECT_EQ(system.texts().back().value, CombatText::kMaxTexts + 5);
+}
+
+TEST_F(EnemyAiTest, RapidHitsOnOneEnemyMergeIntoOneNumberAndStayCapped) {
+  auto& system = engine->Service<EnemyAiSystem>();
+  system.textLifetime = 2.0f;  // the capped case outlives the usual life
+  struct Hit {
+    float wait;  // [s] before this hit
+    Vector3 at;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Hit> hits;
+    std::vector<int> values;  // live numbers afterwards, oldest first
+  };
+  const Vector3 a(0, 0, 0), nearA(0.2f, 1.1f, -0.2f), b(4, 0, 0);
+  const std::vector<Case> cases = {
+      {"a burst inside the window is one number", {{0, a}, {0.1f, a}, {0.1f, nearA}}, {30}},
+      {"a hit after the window starts a new one", {{0, a}, {0.35f, a}}, {10, 10}},
+      {"another enemy keeps its own number", {{0, a}, {0.05f, b}, {0.05f, a}}, {20, 10}},
+      {"over the cap the enemy's oldest goes",
+       {{0, b}, {0, a}, {0.35f, a}, {0.35f, a}, {0.35f, a}},
+       {10, 10, 10, 10}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    system.OnSceneUnloading();
+    for (const Hit& h : c.hits) {
+      if (h.wait > 0) driver->RunFor(h.wait);
+      CombatText::Show(h.at, 10.0f);
+    }
+    std::vector<int> values;
+    for (const CombatTextEntry& t : system.texts()) values.push_back(t.value);
+    EXPECT_EQ(values, c.values);
+  }
+  // The capped case: b's number survived, a keeps kMaxPerSpot, and those sit side by side.
+  const auto texts = system.texts();
+  ASSERT_EQ(texts.size(), size_t(CombatText::kMaxPerSpot + 1));
+  EXPECT_EQ(texts.front().origin, b);
+  for (size_t i = 1; i < texts.size(); ++i)
+    for (size_t j = i + 1; j < texts.size(); ++j) EXPECT_NE(texts[i].drift, texts[j].drift);
 }
 
 TEST_F(EnemyAiTest, OverlayDrawsNumbersAndBarsForTheMainCamera) {
