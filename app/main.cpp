@@ -189,6 +189,16 @@ bool Parse(int argc, char** argv, Options& o) {
   return true;
 }
 
+game::mission::MissionOptions MissionOptionsOf(const Options& o) {
+  game::mission::MissionOptions mo;
+  mo.map = o.missionMap;
+  mo.level = o.missionLevel;
+  mo.bot = o.bot;
+  mo.idle = o.botIdle;
+  if (o.sceneGiven) mo.scene = o.scene;
+  return mo;
+}
+
 // Turns its object steadily; the demo scene is made of these.
 struct Spin : MonoBehaviour {
   Vector3 degreesPerSecond{0, 45, 0};
@@ -225,12 +235,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (options.mission) {
-    game::mission::MissionOptions mo;
-    mo.map = options.missionMap;
-    mo.level = options.missionLevel;
-    mo.bot = options.bot;
-    mo.idle = options.botIdle;
-    if (options.sceneGiven) mo.scene = options.scene;
+    game::mission::MissionOptions mo = MissionOptionsOf(options);
     if (std::string bad = game::mission::ValidateMissionOptions(mo); !bad.empty()) {
       std::fprintf(stderr, "outbreak: --mission: %s\n", bad.c_str());
       return 2;
@@ -268,12 +273,7 @@ int main(int argc, char** argv) {
       return 2;
     }
   } else if (options.mission && windowed) {
-    game::mission::MissionOptions mo;
-    mo.map = options.missionMap;
-    mo.level = options.missionLevel;
-    mo.bot = options.bot;
-    mo.idle = options.botIdle;
-    if (options.sceneGiven) mo.scene = options.scene;
+    game::mission::MissionOptions mo = MissionOptionsOf(options);
     if (std::string error = game::mission::BeginMission(mo); !error.empty()) {
       std::fprintf(stderr, "outbreak: --mission: %s\n", error.c_str());
       return 1;
@@ -296,12 +296,7 @@ int main(int argc, char** argv) {
   }
   HeadlessDriver driver(engine, 1.0f / 60.0f);
   if (options.mission) {
-    game::mission::MissionOptions mo;
-    mo.map = options.missionMap;
-    mo.level = options.missionLevel;
-    mo.bot = options.bot;
-    mo.idle = options.botIdle;
-    if (options.sceneGiven) mo.scene = options.scene;
+    game::mission::MissionOptions mo = MissionOptionsOf(options);
     game::mission::MissionOutcome out = game::mission::RunMission(driver, mo);
     if (!out.ended) {
       std::fprintf(stderr, "outbreak: --mission: %s\n", out.error.c_str());
