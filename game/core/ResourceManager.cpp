@@ -250,6 +250,18 @@ std::shared_ptr<Sprite> ResourceManager::GetPlayerCountryImg(std::string_view co
 
 // --- Table loaders ------------------------------------------------------------------------------
 
+namespace {
+// The five language texts that weapon descriptions and tips share; every key must be present.
+template <class Message>
+void ReadDescriptions(const Json& item, const std::string& where, Message& m) {
+  m.chinese_Des = RequiredString(item, where, "chinese_Des");
+  m.english_Des = RequiredString(item, where, "english_Des");
+  m.chinese_Des_Tra = RequiredString(item, where, "chinese_Des_Tra");
+  m.japanese_Des = RequiredString(item, where, "japanese_Des");
+  m.portuguese_Des = RequiredString(item, where, "portuguese_Des");
+}
+}  // namespace
+
 bool ResourceManager::LoadWeaponMessageThings() {
   std::vector<WeaponMessage> messages;
   try {
@@ -260,11 +272,7 @@ bool ResourceManager::LoadWeaponMessageThings() {
       std::string where = "weapons[" + std::to_string(i) + "]";
       WeaponMessage wm;
       wm.weaponName = RequiredString(weapons[i], where, "weaponName");
-      wm.chinese_Des = RequiredString(weapons[i], where, "chinese_Des");
-      wm.english_Des = RequiredString(weapons[i], where, "english_Des");
-      wm.chinese_Des_Tra = RequiredString(weapons[i], where, "chinese_Des_Tra");
-      wm.japanese_Des = RequiredString(weapons[i], where, "japanese_Des");
-      wm.portuguese_Des = RequiredString(weapons[i], where, "portuguese_Des");
+      ReadDescriptions(weapons[i], where, wm);
       messages.push_back(std::move(wm));
     }
   } catch (const std::exception& e) {
@@ -288,11 +296,7 @@ bool ResourceManager::LoadTipesMessage() {
     for (size_t i = 0; i < list.size(); ++i) {
       std::string where = "tips[" + std::to_string(i) + "]";
       TipsMessage tip;
-      tip.chinese_Des = RequiredString(list[i], where, "chinese_Des");
-      tip.english_Des = RequiredString(list[i], where, "english_Des");
-      tip.chinese_Des_Tra = RequiredString(list[i], where, "chinese_Des_Tra");
-      tip.japanese_Des = RequiredString(list[i], where, "japanese_Des");
-      tip.portuguese_Des = RequiredString(list[i], where, "portuguese_Des");
+      ReadDescriptions(list[i], where, tip);
       tips.push_back(std::move(tip));
     }
   } catch (const std::exception& e) {
