@@ -68,12 +68,18 @@ void BM_WholeMission_Map3Level11(benchmark::State& state) {
       state.SkipWithError(err.c_str());
       return;
     }
-    // Enough rounds and health for a long level: the benchmark measures the mission, not the bot.
+    // Enough health and rounds for a long level: the benchmark measures the mission, not the bot.
+    // The rounds are topped up as it goes (the weapon handler hands out the stored ammunition
+    // after the first frame, so a grant made now would be replaced).
     auto* gm = game::mission::GameManager::Instance;
     gm->vp_FPPlayer_damage->maxHealth = 1e6f;
     gm->vp_FPPlayer_damage->SetHealth(1e6f);
-    if (auto* mp5 = gm->WeaponHandler->FindWeapon("MP5K"))
-      gm->playerInventory->TryGiveUnits(mp5->unitType(), 20000);
+    const auto topUp = [](game::mission::GameManager* m) {
+      for (kits::fps::Weapon* w : m->WeaponHandler->weapons())
+        if (w->unitType() && w->weaponName() != "Grenade" && m->playerInventory->HaveItem(w->itemType.get()) &&
+            m->playerInventory->GetUnitCount(w->unitType().get()) < 500)
+          m->playerInventory->TryGiveUnits(w->unitType(), 500);
+    };
 
     std::vector<double> frameMicros;
     std::vector<int> live;
@@ -91,6 +97,7 @@ void BM_WholeMission_Map3Level11(benchmark::State& state) {
       live.push_back(game::mission::LiveEnemyCount());
       gm = game::mission::GameManager::Instance;
       if (!gm) break;
+      if (frameMicros.size() % 60 == 1) topUp(gm);
     }
     const double wall = std::chrono::duration<double>(Clock::now() - begin).count();
     const size_t frames = frameMicros.size();

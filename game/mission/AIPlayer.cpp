@@ -217,6 +217,8 @@ void BezierScript::Jump() {
 }
 
 void BezierScript::BeginMove() {
+  // Shot dead before the leap: the body stays where it fell.
+  if (auto* enemy = GetComponent<AIPlayer>(); enemy && enemy->IsAIDead()) return;
   if (auto* anim = GetComponent<engine::Animator>()) anim->speed = 1.0f;
   const size_t n = controlPoints.size();
   const Vector3 &p0 = controlPoints[n - 4], &p1 = controlPoints[n - 3], &p2 = controlPoints[n - 2],
@@ -267,8 +269,14 @@ void BezierScript::Update() {
 
 void BezierScript::Land() {
   if (landed_) return;
-  landed_ = true;
   moving_ = false;
+  // A zombie killed in the air must not be brought back by the landing's AI reset: its kill has
+  // been counted and bullets pass through the dead.
+  if (auto* enemy = GetComponent<AIPlayer>(); enemy && enemy->IsAIDead()) {
+    SetEnabled(false);
+    return;
+  }
+  landed_ = true;
   if (auto* agent = GetComponent<engine::NavMeshAgent>()) {
     agent->SetEnabled(true);
     agent->Warp(transform()->position());

@@ -114,13 +114,13 @@ void GameManager::PlacePlayer() {
     // The player's own body collider must not keep it where it stood before.
     if (auto* agent = player->GetComponent<engine::NavMeshAgent>()) agent->Warp(start->position());
   }
+  // The half turn either side of the start's facing is kept as the level's field of play, but the
+  // view is not held to it: zombies close in from every side, and one biting from outside the
+  // limits could never be shot (the mission could not be won).
   const float yaw = start->localEulerAngles().y;
   RotationYawLimit_x = yaw - 90.0f;
   RotationYawLimit_y = yaw + 90.0f;
-  if (auto* look = playerLook.get()) {
-    look->SetView(start->eulerAngles().y, 0.0f);
-    look->SetYawLimits(RotationYawLimit_x, RotationYawLimit_y);
-  }
+  if (auto* look = playerLook.get()) look->SetView(start->eulerAngles().y, 0.0f);
 }
 
 void GameManager::SetUpLevel() {

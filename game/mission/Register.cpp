@@ -8,6 +8,7 @@
 #include "game/mission/MissionHooks.h"
 #include "game/mission/PlayerBulletScript.h"
 #include "game/mission/RandomPlayerPosition.h"
+#include "game/mission/TargetArrows.h"
 #include "game/mission/bot/MissionBot.h"
 
 namespace game::mission {
@@ -37,6 +38,9 @@ void RegisterMissionComponents() {
   r.Register<PickUpWeaponItem>("PickUpWeaponItem");
   r.Register<EnemyInstructions>("EnemyInstructions");
   r.Register<ArrowColor>("ArrowColor");
+  r.Register<ArrowAt>("ArrowAt");
+  r.Register<UIArrow>("UIArrow");
+  r.Register<CArrowLockAt>("CArrowLockAt");
   r.Register<RandomPlayerPosition>("RandomPlayerPosition");
   r.Register<PlayerBulletScript>("PlayerBulletScript");
   r.Register<BulletTrack>("BulletTrack");

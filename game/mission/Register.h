@@ -4,7 +4,8 @@
 namespace game::mission {
 
 /// Registers GameManager, AIPlayer, BezierScript, EnemyManager, BombHealth, BombExplosion,
-/// C4Manage, C4Explosion, PickUpWeaponItem, EnemyInstructions, ArrowColor, RandomPlayerPosition,
+/// C4Manage, C4Explosion, PickUpWeaponItem, EnemyInstructions, ArrowColor, ArrowAt, UIArrow,
+/// CArrowLockAt, RandomPlayerPosition,
 /// PlayerBulletScript, BulletTrack, ShootEffectScript and MissionBot. Safe to call again.
 void RegisterMissionComponents();
 

@@ -536,6 +536,7 @@ def mission_objects(level, placement, c4_count=8):
         {"name": "PlayerPosition", "children": placement.player_positions()},
         {"name": "EnemyPosition", "children": [placement.level_points(i) for i in range(12)]},
         {"name": "C4Points", "children": placement.c4_points(c4_count)},
+        {"name": "C4Manage", "components": [{"type": "C4Manage"}]},
         {"name": "WeaponHandleControl", "components": [{"type": "WeaponHandleControl"}]},
         {"name": "GameManager", "components": [{"type": "GameManager"}]},
     ]

@@ -169,7 +169,10 @@ bool MissionBot::Reachable(const Vector3& point) const {
   if (limit.y - limit.x >= 360.0f) return true;
   const Vector3 dir = point - camera_->transform()->position();
   const float want = look_->yaw() + WrapDegrees(std::atan2(dir.x, dir.z) * engine::Mathf::Rad2Deg - look_->yaw());
-  return want >= limit.x - 1.0f && want <= limit.y + 1.0f;
+  // A body is about half a metre wide: one just past the edge can still be hit on its near side.
+  const float flat = std::max(0.3f, std::sqrt(dir.x * dir.x + dir.z * dir.z));
+  const float margin = std::atan(0.2f / flat) * engine::Mathf::Rad2Deg;
+  return want >= limit.x - margin && want <= limit.y + margin;
 }
 
 bool MissionBot::SpreadAllows() {
@@ -390,7 +393,9 @@ void MissionBot::Update() {
   const float d = engine::Vec3::Distance(camera_->transform()->position(), enemy->transform()->position());
   const bool headsOnly = d <= headRange && d > 2.5f;
   const bool aimed = headsOnly ? OnTarget(true) : (targetVisible_ && error <= fireCone) || OnTarget(false);
-  if (aimed && !events_->Reload.Active() && SpreadAllows()) {
+  // An empty gun with nothing to reload from only clicks.
+  const bool loaded = events_->CurrentWeaponAmmoCount.Get() > 0;
+  if (aimed && loaded && !events_->Reload.Active() && SpreadAllows()) {
     // The kit stops the attack on its own (weapon switch, empty magazine): press again then.
     if (!events_->Attack.Active()) {
       if (events_->Attack.TryStart()) {

@@ -2,8 +2,10 @@
 // sequence, indicators and C4, each through the real controller, kits and physics.
 #include <gtest/gtest.h>
 
+#include "engine/anim/Animator.h"
 #include "engine/core/Instantiate.h"
 #include "engine/core/Time.h"
+#include "engine/nav/NavComponents.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "game/core/EventManager.h"
 #include "game/core/EventStringEnum.h"
@@ -129,6 +131,42 @@ TEST_F(MissionRules, ThreeBlastsWithinTheBatchGiveOneRagdollDeath) {
   EXPECT_EQ(gm->KillEnemyNum(), 1);
   z->SetIsAIDead(true);
   EXPECT_EQ(gm->KillEnemyNum(), 1) << "a second death is not a second kill";
+}
+
+TEST_F(MissionRules, AZombieKilledInTheAirStaysDeadWhenItsLeapWouldHaveLanded) {
+  Begin();
+  // Killed before the leap, in the air, and while touching down (the landing is already timed).
+  for (int when : {0, 1, 2}) {
+    SCOPED_TRACE(when);
+    AIPlayer* z = Zombie({0, 0, 10}, 100);
+    auto* jump = z->gameObject()->AddComponent<BezierScript>();
+    jump->controlPoints = {{0, 0, 10}, {0, 2, 9}, {0, 2, 7}, {0, 0, 6}};
+    if (auto* agent = z->emeraldAISystem()->agent()) agent->SetEnabled(false);
+    jump->Jump();
+    auto* anim = z->GetComponent<Animator>();
+    if (when == 1) {
+      ASSERT_TRUE(driver->RunUntil([&] { return jump->moving(); }, 600));
+    } else if (when == 2) {
+      ASSERT_TRUE(driver->RunUntil([&] { return anim->GetBool("Jump03"); }, 600));
+    }
+    z->ApplyDamageGrenade(Vector3(0, 0, -1), 500.0f);
+    ASSERT_TRUE(z->IsAIDead());
+    driver->RunFor(6.0f);  // long past any landing
+    EXPECT_TRUE(z->IsAIDead());
+    EXPECT_TRUE(z->emeraldAISystem()->isDead()) << "the landing must not reset a dead zombie's AI";
+    EXPECT_LE(z->emeraldAISystem()->health, 0.0f);
+    EXPECT_FALSE(jump->landed());
+  }
+}
+
+TEST_F(MissionRules, TheViewTurnsRoundToAZombieBitingFromBehind) {
+  Begin();
+  auto* look = GameObject::Find("Player")->GetComponent<kits::fps::PlayerLook>();
+  ASSERT_NE(look, nullptr);
+  EXPECT_FLOAT_EQ(gm->RotationYawLimit_y - gm->RotationYawLimit_x, 180.0f) << "the level's field of play is kept";
+  const float start = look->yaw();
+  look->SetView(start + 180.0f, 0.0f);
+  EXPECT_NEAR(std::fabs(look->yaw() - start), 180.0f, 1e-3f) << "the view is not held to the field of play";
 }
 
 TEST_F(MissionRules, KillRewardIsOneFiftyForAHeadShotAndOneHundredOtherwise) {
