@@ -31,6 +31,16 @@ void InputState::MouseMove(Vector2 p) {
   e.position = p;
   queue_.push_back(e);
 }
+void InputState::MouseMotion(Vector2 d) {
+  Event e{Event::Motion};
+  e.position = d;
+  queue_.push_back(e);
+}
+void InputState::CursorCaptureEvent(bool captured) {
+  Event e{Event::Capture};
+  e.down = captured;
+  queue_.push_back(e);
+}
 void InputState::MouseWheel(float d) {
   Event e{Event::Wheel};
   e.amount = d;
@@ -61,6 +71,7 @@ void InputState::BeginFrame() {
   pressed_.fill(false);
   released_.fill(false);
   wheel_ = 0;
+  mouseDelta_ = Vector2(0);
   text_.clear();
   // Fingers that ended last frame are gone; the rest are stationary until they move.
   std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
@@ -81,7 +92,13 @@ void InputState::BeginFrame() {
         held_[i] = e.down;
         break;
       }
-      case Event::Move: mouse_ = e.position; break;
+      case Event::Move:
+        if (mouseKnown_) mouseDelta_ += e.position - mouse_;
+        mouse_ = e.position;
+        mouseKnown_ = true;
+        break;
+      case Event::Motion: mouseDelta_ += e.position; break;
+      case Event::Capture: captured_ = e.down; break;
       case Event::Wheel: wheel_ += e.amount; break;
       case Event::Text: text_ += e.text; break;
       case Event::Finger: {

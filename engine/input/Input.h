@@ -41,18 +41,34 @@ class InputState : public EngineSystem {
  public:
   // Feeding (any time; applied at the next frame start).
   void KeyEvent(KeyCode key, bool down);
+  /// The cursor is at `position`; the change since the last known position adds to mouseDelta.
   void MouseMove(Vector2 position);
+  /// The mouse moved by `delta` [px, y up] while its position stands still (a captured cursor).
+  void MouseMotion(Vector2 delta);
   void MouseWheel(float delta);
   void FingerEvent(int fingerId, Vector2 position, TouchPhase phase);
   void TextInput(const std::string& utf8);
   /// Forgets held keys and fingers (focus lost).
   void ReleaseAll();
 
+  // Cursor capture: the cursor hidden and held in the window, the mouse reporting motion only,
+  // so a look never stops at the window edge. Any layer may ask; the platform grants it while its
+  // window has focus (dropped on focus loss, taken again on focus gain if still asked for). A
+  // headless run only records the request.
+  void RequestCursorCapture(bool capture) { captureRequested_ = capture; }
+  bool cursorCaptureRequested() const { return captureRequested_; }
+  /// Platform feed: whether the cursor is really captured now (applied at the next frame start).
+  void CursorCaptureEvent(bool captured);
+
   // Reading (what this frame sees).
   bool GetKey(KeyCode k) const { return held_[Index(k)]; }
   bool GetKeyDown(KeyCode k) const { return pressed_[Index(k)]; }
   bool GetKeyUp(KeyCode k) const { return released_[Index(k)]; }
   Vector2 mousePosition() const { return mouse_; }
+  /// How far the mouse moved this frame [px, y up], captured or not.
+  Vector2 mouseDelta() const { return mouseDelta_; }
+  /// The platform holds the cursor captured (never in a headless run).
+  bool cursorCaptured() const { return captured_; }
   float mouseScrollDelta() const { return wheel_; }
   const std::vector<Touch>& touches() const { return touches_; }
   const std::string& inputString() const { return text_; }
@@ -66,7 +82,7 @@ class InputState : public EngineSystem {
     return i < static_cast<size_t>(KeyCode::Count) ? i : 0;
   }
   struct Event {
-    enum Kind { Key, Move, Wheel, Finger, Text } kind;
+    enum Kind { Key, Move, Motion, Wheel, Finger, Text, Capture } kind;
     KeyCode key = KeyCode::None;
     bool down = false;
     Vector2 position{0};
@@ -78,6 +94,9 @@ class InputState : public EngineSystem {
   static constexpr size_t kKeys = static_cast<size_t>(KeyCode::Count);
   std::array<bool, kKeys> held_{}, pressed_{}, released_{};
   Vector2 mouse_{0};
+  Vector2 mouseDelta_{0};
+  bool mouseKnown_ = false;  ///< a position has arrived, so the next one is a motion
+  bool captureRequested_ = false, captured_ = false;
   float wheel_ = 0;
   std::vector<Touch> touches_;
   std::string text_;
@@ -95,6 +114,7 @@ class Input {
   static bool GetMouseButtonDown(int b) { return State().GetKeyDown(MouseKey(b)); }
   static bool GetMouseButtonUp(int b) { return State().GetKeyUp(MouseKey(b)); }
   static Vector2 mousePosition() { return State().mousePosition(); }
+  static Vector2 mouseDelta() { return State().mouseDelta(); }
   static int touchCount() { return static_cast<int>(State().touches().size()); }
   static Touch GetTouch(int i) {
     const auto& t = State().touches();

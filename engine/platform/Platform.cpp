@@ -177,6 +177,7 @@ bool Window::Open(const WindowOptions& options, std::string* error) {
   if (!win) return fail(std::string("cannot open a window: ") + SDL_GetError());
   window_ = win;
   fullscreen_ = options.fullscreen;
+  focused_ = (SDL_GetWindowFlags(win) & SDL_WINDOW_INPUT_FOCUS) != 0;
   SDL_GLContext ctx = SDL_GL_CreateContext(win);
   if (!ctx) return fail(std::string("no OpenGL ES 3.0 context: ") + SDL_GetError());
   context_ = ctx;
@@ -201,6 +202,12 @@ void Window::Close() {
   // The backend's GL objects go while their context is still current.
   if (auto* r = engine_.FindService<Renderer>(); r && context_) r->SetBackend(nullptr);
   if (engine_.app().openUrlHandler && window_) engine_.app().openUrlHandler = nullptr;
+  if (captured_) {
+    SDL_SetRelativeMouseMode(SDL_FALSE);
+    captured_ = false;
+    if (auto* input = engine_.FindService<InputState>()) input->CursorCaptureEvent(false);
+  }
+  focused_ = captureRefused_ = false;
   if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
   if (window_) SDL_DestroyWindow(static_cast<SDL_Window*>(window_));
   context_ = nullptr;
@@ -242,6 +249,35 @@ void Window::UpdateSwapInterval() {
   else if (SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
 }
 
+void Window::SetFocused(bool focused) {
+  if (focused_ == focused) return;
+  focused_ = focused;
+  UpdateCursorCapture();
+}
+
+void Window::UpdateCursorCapture() {
+  InputState& input = engine_.Service<InputState>();
+  bool requested = input.cursorCaptureRequested();
+  if (!requested) captureRefused_ = false;
+  bool want = window_ && focused_ && requested && !captureRefused_;
+  if (want == captured_) return;
+  auto* win = static_cast<SDL_Window*>(window_);
+  if (want) {
+    if (SDL_SetRelativeMouseMode(SDL_TRUE) != 0) {
+      // Asking every frame would only repeat the warning; the game goes on with a free cursor.
+      captureRefused_ = true;
+      Log::Write(LogLevel::Warning, std::string("Cannot capture the cursor: ") + SDL_GetError());
+      return;
+    }
+  } else {
+    SDL_SetRelativeMouseMode(SDL_FALSE);
+    // SDL would leave the cursor wherever its hidden pointer drifted; put it back where it was.
+    if (win && focused_) SDL_WarpMouseInWindow(win, cursorX_, cursorY_);
+  }
+  captured_ = want;
+  input.CursorCaptureEvent(want);
+}
+
 int Window::FingerSlot(long long id, bool allocate) {
   for (int i = 0; i < kFingers; ++i)
     if (fingers_[i] == id) return i;
@@ -277,9 +313,13 @@ bool Window::HandleEvent(const void* raw) {
         case SDL_WINDOWEVENT_FOCUS_LOST:
         case SDL_WINDOWEVENT_MINIMIZED:
         case SDL_WINDOWEVENT_HIDDEN:
+          SetFocused(false);  // the cursor goes back to the desktop
           SetPausedState(engine_, true);
           break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
+          SetFocused(true);
+          SetPausedState(engine_, false);
+          break;
         case SDL_WINDOWEVENT_RESTORED:
           SetPausedState(engine_, false);
           break;
@@ -312,12 +352,23 @@ bool Window::HandleEvent(const void* raw) {
       break;
     case SDL_MOUSEMOTION:
       if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+      if (captured_) {
+        // The hidden pointer's position means nothing; the position stays where it was captured.
+        input.MouseMotion(Vector2(static_cast<float>(e.motion.xrel) * sx, -static_cast<float>(e.motion.yrel) * sy));
+        break;
+      }
+      cursorX_ = e.motion.x;
+      cursorY_ = e.motion.y;
       input.MouseMove(toPixels(e.motion.x, e.motion.y));
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
       if (e.button.which == SDL_TOUCH_MOUSEID) break;
-      input.MouseMove(toPixels(e.button.x, e.button.y));
+      if (!captured_) {
+        cursorX_ = e.button.x;
+        cursorY_ = e.button.y;
+        input.MouseMove(toPixels(e.button.x, e.button.y));
+      }
       KeyCode key = MapButton(e.button.button);
       if (key != KeyCode::None) input.KeyEvent(key, e.type == SDL_MOUSEBUTTONDOWN);
       break;
@@ -351,6 +402,7 @@ bool Window::PumpEvents() {
   while (SDL_PollEvent(&e))
     if (!HandleEvent(&e)) keepGoing = false;
   if (!keepGoing) std::fill(std::begin(fingers_), std::end(fingers_), -1);
+  UpdateCursorCapture();  // what the last frame asked for
   return keepGoing;
 }
 

@@ -73,9 +73,15 @@ class Window {
   /// Feeds one SDL event to the engine (an SDL_Event*; void* keeps SDL out of this header).
   /// False for a quit request.
   bool HandleEvent(const void* sdlEvent);
+  /// Captures or frees the cursor as InputState asks, while the window has focus (PumpEvents
+  /// calls it). While captured the engine's mouse position stands still and motion arrives as
+  /// MouseMotion; freed, the cursor comes back where it was captured.
+  void UpdateCursorCapture();
+  bool cursorCaptured() const { return captured_; }
 
  private:
   void RefreshSize();
+  void SetFocused(bool focused);
   int FingerSlot(long long sdlFingerId, bool allocate);
 
   Engine& engine_;
@@ -85,6 +91,10 @@ class Window {
   bool sdlStarted_ = false;
   int drawableW_ = 0, drawableH_ = 0, windowW_ = 0, windowH_ = 0;
   int swapTarget_ = -2;  ///< the frame rate the swap interval was last set for
+  bool focused_ = false;
+  bool captured_ = false;
+  bool captureRefused_ = false;  ///< SDL said no; not asked again until the request is renewed
+  int cursorX_ = 0, cursorY_ = 0;  ///< last cursor position from SDL, kept while captured [window points]
   static constexpr int kFingers = 10;
   long long fingers_[kFingers];  ///< SDL finger id per engine finger id; -1 free
 };

@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Serialize.h"
+#include "engine/core/Time.h"
 
 namespace kits::touch {
 
@@ -274,15 +275,50 @@ bool TouchControls::AxisOwnedAndInactive(std::string_view axis) const {
   return owned;
 }
 
-void TouchControls::ApplyDesktop(const engine::InputState& input) {
+bool TouchControls::IsLookPad(const TouchControl& c) const {
+  return c.kind == ControlKind::Pad && (c.xAxis() == desktop.mouseAxisX || c.yAxis() == desktop.mouseAxisY);
+}
+
+bool TouchControls::LookPadActive() const {
+  for (TouchControl* c : controls_)
+    if (c->activated && IsLookPad(*c)) return true;
+  return false;
+}
+
+bool TouchControls::OverOtherControl(Vector2 p) const {
+  for (TouchControl* c : controls_)
+    if (c->activated && !IsLookPad(*c) && c->screenRect().Contains(p)) return true;
+  return false;
+}
+
+void TouchControls::SetCaptured(engine::InputState& input, bool captured) {
+  captured_ = captured;
+  input.RequestCursorCapture(captured);
+}
+
+void TouchControls::ApplyDesktop(engine::InputState& input) {
   Vector2 mouse = input.mousePosition();
   Vector2 mouseDelta = mouseKnown_ ? mouse - lastMouse_ : Vector2(0.0f);
   lastMouse_ = mouse;
   mouseKnown_ = true;
+
+  // The cursor goes back whenever something else may want clicking: a pause, a menu, the end.
+  bool mayCapture = desktop.enabled && desktop.captureCursor && LookPadActive() && engine::Time::timeScale() > 0.0f &&
+                    !engine::Application::isPaused();
+  bool releasing = input.GetKeyDown(desktop.releaseKey);
+  if (captured_ && !input.cursorCaptureRequested()) captured_ = false;  // someone else let it go
+  if (captured_ && (!mayCapture || releasing)) SetCaptured(input, false);
+  bool lookCaptured = captured_;
   if (!desktop.enabled) return;
 
   for (auto& [name, state] : keyButtons_) state.second = state.first, state.first = false;
-  if (input.GetKeyDown(engine::KeyCode::Mouse0)) clickBlocked_ = pointerBlocked && pointerBlocked(mouse);
+  if (input.GetKeyDown(engine::KeyCode::Mouse0)) {
+    clickBlocked_ = pointerBlocked && pointerBlocked(mouse);
+    if (!captured_ && !clickBlocked_ && mayCapture && !releasing && !OverOtherControl(mouse)) {
+      SetCaptured(input, true);
+      clickBlocked_ = true;  // the click that takes the cursor is not a shot
+    }
+  }
   for (const auto& b : desktop.buttons) {
     bool held = input.GetKey(b.key);
     if (b.key == engine::KeyCode::Mouse0 && clickBlocked_) held = false;
@@ -303,7 +339,9 @@ void TouchControls::ApplyDesktop(const engine::InputState& input) {
     if (v != 0.0f && !AxisOwnedAndInactive(k.axis)) AddAxis(k.axis, v, true);
   }
 
-  bool look = desktop.lookButton == engine::KeyCode::None || input.GetKey(desktop.lookButton);
+  // Captured, the cursor stands still and only the input's motion tells how far the mouse went.
+  bool look = lookCaptured || desktop.lookButton == engine::KeyCode::None || input.GetKey(desktop.lookButton);
+  if (lookCaptured) mouseDelta = input.mouseDelta();
   if (look && (mouseDelta.x != 0.0f || mouseDelta.y != 0.0f)) {
     if (!AxisOwnedAndInactive(desktop.mouseAxisX))
       AddAxis(desktop.mouseAxisX, mouseDelta.x * desktop.mouseSensitivity, false);
@@ -323,7 +361,7 @@ void TouchControls::ClaimNew(const engine::Touch& t) {
 }
 
 void TouchControls::BeginFrame() {
-  const engine::InputState& input = engine::Input::State();
+  engine::InputState& input = engine::Input::State();
   for (auto& [name, a] : axes_) a = AxisValue{};
   for (TouchControl* c : controls_) {
     c->wasPressed_ = c->pressed_;

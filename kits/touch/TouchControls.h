@@ -19,11 +19,16 @@
 // a pad stops, unless the control tracks slide-off; a stick always keeps its finger.
 //
 // Desktop: the mouse and keyboard drive the same names (see DesktopBindings): WASD/arrows ->
-// Horizontal/Vertical, mouse motion while the right button is held -> Mouse X/Y (the cursor stays
-// free for the HUD; the platform has no captured-cursor mode), left button -> "Attack", R ->
-// "Reload", Space -> "Jump", G -> "Grenade", Q -> "ChangeWeapon", H -> "Cure". Keys and the mouse
-// go through the control of the same name (or the control that owns the axis) when there is one,
-// so a deactivated control ignores them too.
+// Horizontal/Vertical, mouse motion while the right button is held -> Mouse X/Y, left button ->
+// "Attack", R -> "Reload", Space -> "Jump", G -> "Grenade", Q -> "ChangeWeapon", H -> "Cure". Keys
+// and the mouse go through the control of the same name (or the control that owns the axis) when
+// there is one, so a deactivated control ignores them too.
+//
+// While a look pad (a pad driving the mouse axes) is active, a left click in the view (not on
+// another control, not blocked) captures the cursor instead of firing: then every mouse motion
+// looks, at the same rate per pixel as a right-button drag, and the left button fires. Escape,
+// focus loss (application pause), a time scale of 0 and the look pad going inactive give the
+// cursor back, so menus and windows can be clicked.
 //
 // The kit draws nothing: Views() reports each control's rectangle and state for whatever draws it.
 // Screen coordinates are pixels from the bottom-left, y up, as engine input gives them.
@@ -119,6 +124,8 @@ struct DesktopBindings {
   std::string mouseAxisX = "Mouse X", mouseAxisY = "Mouse Y";
   engine::KeyCode lookButton = engine::KeyCode::Mouse1;  ///< held for mouse look; None = always look
   float mouseSensitivity = 0.1f;                         ///< axis units per pixel of mouse motion
+  bool captureCursor = true;                             ///< a click in the view captures the cursor
+  engine::KeyCode releaseKey = engine::KeyCode::Escape;  ///< gives a captured cursor back
 };
 
 /// One control's state for drawing.
@@ -155,6 +162,10 @@ class TouchControls : public engine::EngineSystem {
   TouchControl* Find(std::string_view name) const;
   std::vector<ControlView> Views() const;
 
+  /// The desktop cursor is captured for mouse look (asked of engine input; a headless run only
+  /// records the request).
+  bool cursorCaptured() const { return captured_; }
+
   DesktopBindings desktop;
   /// When set and true for a point, a finger or left click going down there is left to someone
   /// else (a HUD button drawn over the controls). Checked only when a finger or button goes down.
@@ -175,8 +186,12 @@ class TouchControls : public engine::EngineSystem {
   void ClaimNew(const engine::Touch& t);
   TouchControl* ControlAt(engine::Vector2 p) const;
   void DriveFinger(TouchControl& c, const engine::Touch& t, bool began);
-  void ApplyDesktop(const engine::InputState& input);
+  void ApplyDesktop(engine::InputState& input);
   bool AxisOwnedAndInactive(std::string_view axis) const;
+  bool IsLookPad(const TouchControl& c) const;
+  bool LookPadActive() const;
+  bool OverOtherControl(engine::Vector2 p) const;  ///< on an active control that is not a look pad
+  void SetCaptured(engine::InputState& input, bool captured);
   void AddAxis(const std::string& axis, float value, bool unit);
 
   std::vector<TouchControl*> controls_;
@@ -198,7 +213,8 @@ class TouchControls : public engine::EngineSystem {
   NameMap<std::pair<bool, bool>> keyButtons_;
   engine::Vector2 lastMouse_{0.0f};
   bool mouseKnown_ = false;
-  bool clickBlocked_ = false;  ///< the left button went down over a blocked point
+  bool clickBlocked_ = false;  ///< the left button went down over a blocked point, or to capture
+  bool captured_ = false;
 };
 
 /// Registers TouchControl for templates and scenes.

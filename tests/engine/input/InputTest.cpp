@@ -53,4 +53,40 @@ TEST_F(InputTest, FingersMoveThroughTheirPhasesAndFocusLossCancelsThem) {
   EXPECT_EQ(Input::touchCount(), 0);
 }
 
+TEST_F(InputTest, MouseDeltaSumsMovesAndCapturedMotionForOneFrame) {
+  auto& in = Input::State();
+  in.MouseMove({300, 200});
+  Step();
+  EXPECT_EQ(Input::mouseDelta(), Vector2(0)) << "the first position is not a motion from (0, 0)";
+  in.MouseMove({310, 195});
+  in.MouseMove({330, 190});
+  Step();
+  EXPECT_EQ(Input::mouseDelta(), Vector2(30, -10));
+  // Captured, the cursor stands still while the mouse keeps moving.
+  in.MouseMotion({-500, 40});
+  in.MouseMotion({-500, 0});
+  Step();
+  EXPECT_EQ(Input::mouseDelta(), Vector2(-1000, 40));
+  EXPECT_EQ(Input::mousePosition(), Vector2(330, 190));
+  Step();
+  EXPECT_EQ(Input::mouseDelta(), Vector2(0));
+}
+
+TEST_F(InputTest, CaptureRequestIsRecordedAndOnlyThePlatformGrantsIt) {
+  auto& in = Input::State();
+  in.RequestCursorCapture(true);
+  Step();
+  EXPECT_TRUE(in.cursorCaptureRequested());
+  EXPECT_FALSE(in.cursorCaptured()) << "headless: nothing grants it";
+  in.CursorCaptureEvent(true);
+  EXPECT_FALSE(in.cursorCaptured()) << "applies at the next frame start";
+  Step();
+  EXPECT_TRUE(in.cursorCaptured());
+  in.RequestCursorCapture(false);
+  in.CursorCaptureEvent(false);
+  Step();
+  EXPECT_FALSE(in.cursorCaptureRequested());
+  EXPECT_FALSE(in.cursorCaptured());
+}
+
 }  // namespace

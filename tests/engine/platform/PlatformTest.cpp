@@ -305,6 +305,95 @@ TEST_F(WindowTest, EventsBecomeEngineInputInBottomLeftPixels) {
   EXPECT_FALSE(window->HandleEvent(&quit));
 }
 
+void SendWindowEvent(Window& window, Uint8 event) {
+  SDL_Event e = MakeEvent(SDL_WINDOWEVENT);
+  e.window.event = event;
+  window.HandleEvent(&e);
+}
+
+TEST_F(WindowTest, CapturedCursorStandsStillReportsMotionAndFollowsFocus) {
+  // Needs a real X server (xvfb-run): the offscreen driver has no relative mouse mode.
+  if (!std::getenv("DISPLAY") || !*std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
+  ScopedEnv driver("SDL_VIDEODRIVER", "x11");
+  OPEN_OR_SKIP(320, 240);
+  auto& input = engine->Service<InputState>();
+  SDL_Event move = MakeEvent(SDL_MOUSEMOTION);
+  move.motion.x = 100;
+  move.motion.y = 40;
+  window->HandleEvent(&move);
+  SendWindowEvent(*window, SDL_WINDOWEVENT_FOCUS_GAINED);
+  input.RequestCursorCapture(true);
+  window->UpdateCursorCapture();
+  if (!window->cursorCaptured()) GTEST_SKIP() << "this X server has no relative mouse mode";
+  Step();
+  EXPECT_TRUE(input.cursorCaptured());
+  Vector2 held = input.mousePosition();
+
+  // Motion far past the window edge all arrives; the position stays put, for clicks too.
+  for (int i = 0; i < 3; ++i) {
+    SDL_Event rel = MakeEvent(SDL_MOUSEMOTION);
+    rel.motion.x = 319;
+    rel.motion.y = 0;
+    rel.motion.xrel = 400;
+    rel.motion.yrel = -5;
+    window->HandleEvent(&rel);
+  }
+  SDL_Event down = MakeEvent(SDL_MOUSEBUTTONDOWN);
+  down.button.button = SDL_BUTTON_LEFT;
+  down.button.x = 5;
+  down.button.y = 5;
+  window->HandleEvent(&down);
+  Step();
+  EXPECT_EQ(input.mouseDelta(), Vector2(1200, 15));  // y up, as positions
+  EXPECT_EQ(input.mousePosition(), held);
+  EXPECT_TRUE(input.GetKeyDown(KeyCode::Mouse0));
+
+  // Focus loss frees it; coming back takes it again only while it is still asked for.
+  SendWindowEvent(*window, SDL_WINDOWEVENT_FOCUS_LOST);
+  EXPECT_FALSE(window->cursorCaptured());
+  Step();
+  EXPECT_FALSE(input.cursorCaptured());
+  EXPECT_TRUE(input.cursorCaptureRequested());
+  SendWindowEvent(*window, SDL_WINDOWEVENT_FOCUS_GAINED);
+  EXPECT_TRUE(window->cursorCaptured());
+  SendWindowEvent(*window, SDL_WINDOWEVENT_FOCUS_LOST);
+  input.RequestCursorCapture(false);
+  SendWindowEvent(*window, SDL_WINDOWEVENT_FOCUS_GAINED);
+  EXPECT_FALSE(window->cursorCaptured());
+  Step();
+  EXPECT_FALSE(input.cursorCaptured());
+  EXPECT_EQ(SDL_GetRelativeMouseMode(), SDL_FALSE);
+}
+
+int CaptureWarnings() {
+  int n = 0;
+  for (const auto& e : Log::Entries())
+    if (e.level == LogLevel::Warning && e.message.find("capture the cursor") != std::string::npos) ++n;
+  return n;
+}
+
+TEST_F(WindowTest, CaptureTheDriverCannotGiveIsOneWarningAndAFreeCursor) {
+  ScopedEnv driver("SDL_VIDEODRIVER", "offscreen");
+  OPEN_OR_SKIP(320, 240);
+  auto& input = engine->Service<InputState>();
+  SendWindowEvent(*window, SDL_WINDOWEVENT_FOCUS_GAINED);
+  Log::Clear();
+  input.RequestCursorCapture(true);
+  for (int i = 0; i < 3; ++i) {
+    window->PumpEvents();
+    Step();
+  }
+  EXPECT_FALSE(window->cursorCaptured());
+  EXPECT_FALSE(input.cursorCaptured());
+  EXPECT_EQ(CaptureWarnings(), 1);
+  // A fresh request tries again.
+  input.RequestCursorCapture(false);
+  window->PumpEvents();
+  input.RequestCursorCapture(true);
+  window->PumpEvents();
+  EXPECT_EQ(CaptureWarnings(), 2);
+}
+
 TEST_F(WindowTest, RunWindowedWritesTheScreenshotAndStops) {
   ScopedEnv driver("SDL_VIDEODRIVER", "offscreen");
   auto file = dataDir / "shot.png";

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "engine/core/Application.h"
 #include "engine/core/Instantiate.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "kits/touch/TouchControls.h"
 #include "tests/support/EngineFixture.h"
@@ -40,6 +44,17 @@ class TouchControlsTest : public testing_support::EngineTest {
     Step();
   }
   void Key(KeyCode k, bool down) { engine::Input::State().KeyEvent(k, down); }
+  /// A left click (down, then up a frame later) at a point.
+  void Click(Vector2 at) {
+    engine::Input::State().MouseMove(at);
+    Key(KeyCode::Mouse0, true);
+    Step();
+    clickFired = touch().GetButton("Attack");
+    Key(KeyCode::Mouse0, false);
+    Step();
+  }
+  bool captureRequested() { return engine::Input::State().cursorCaptureRequested(); }
+  bool clickFired = false;
   TouchControls& touch() { return TouchControls::Get(); }
 
   TouchControl *lookPad = nullptr, *stick = nullptr, *attack = nullptr, *reload = nullptr;
@@ -168,6 +183,7 @@ TEST_F(TouchControlsTest, DeactivatedControlReleasesAndIgnoresFingersAndKeys) {
 }
 
 TEST_F(TouchControlsTest, MouseAndKeyboardDriveTheSameNames) {
+  touch().desktop.captureCursor = false;  // the free-cursor bindings; capture has tests of its own
   struct KeyCase {
     std::vector<KeyCode> keys;
     float horizontal, vertical;
@@ -232,6 +248,125 @@ TEST_F(TouchControlsTest, MouseAndKeyboardDriveTheSameNames) {
   Key(KeyCode::Mouse0, true);
   Step();
   EXPECT_FALSE(touch().GetButton("Attack"));
+}
+
+TEST_F(TouchControlsTest, LeftClickInTheViewCapturesTheCursorInsteadOfFiring) {
+  touch().pointerBlocked = [](Vector2 p) { return p.x < 100 && p.y > 600; };  // a HUD button, top left
+  struct Case {
+    const char* where;
+    Vector2 at;
+    bool captures, fires;
+  } cases[] = {
+      {"the view left of the look pad", {400, 500}, true, false},
+      {"the look pad", {900, 500}, true, false},
+      {"the Attack button", {1184, 150}, false, true},
+      {"the move stick", {150, 150}, false, true},
+      {"a HUD button", {50, 700}, false, false},
+  };
+  for (const auto& c : cases) {
+    Click(c.at);
+    EXPECT_EQ(touch().cursorCaptured(), c.captures) << c.where;
+    EXPECT_EQ(captureRequested(), c.captures) << c.where;
+    EXPECT_EQ(clickFired, c.fires) << c.where;
+    Key(KeyCode::Escape, true);
+    Step();
+    Key(KeyCode::Escape, false);
+    Step();
+    EXPECT_FALSE(captureRequested()) << c.where;
+  }
+}
+
+TEST_F(TouchControlsTest, CapturedMouseLooksFiresAndEscapeGivesTheCursorBack) {
+  auto& in = engine::Input::State();
+  Click({400, 500});
+  ASSERT_TRUE(touch().cursorCaptured());
+
+  // Any motion looks, a pixel turning as far as a right-button drag's (0.1 per pixel).
+  in.MouseMotion({20, -10});
+  Step();
+  EXPECT_FLOAT_EQ(touch().GetAxis("Mouse X"), 2.0f);
+  EXPECT_FLOAT_EQ(touch().GetAxis("Mouse Y"), -1.0f);
+  in.MouseMotion({-3000, 0});  // far past the window edge
+  Step();
+  EXPECT_FLOAT_EQ(touch().GetAxis("Mouse X"), -300.0f);
+
+  // The left button fires now; the keys keep their meaning.
+  Key(KeyCode::Mouse0, true);
+  Key(KeyCode::R, true);
+  Key(KeyCode::W, true);
+  Step();
+  EXPECT_TRUE(touch().GetButtonDown("Attack"));
+  EXPECT_TRUE(touch().GetButtonDown("Reload"));
+  EXPECT_FLOAT_EQ(touch().GetAxis("Vertical"), 1.0f);
+  Key(KeyCode::Mouse0, false);
+  Key(KeyCode::R, false);
+  Key(KeyCode::W, false);
+
+  Key(KeyCode::Escape, true);
+  in.MouseMotion({20, 0});
+  Step();
+  EXPECT_FALSE(touch().cursorCaptured());
+  EXPECT_FALSE(captureRequested());
+  EXPECT_FLOAT_EQ(touch().GetAxis("Mouse X"), 0.0f);
+  Key(KeyCode::Escape, false);
+
+  // Whoever lets go of the capture through engine input, the controls follow.
+  Click({400, 500});
+  ASSERT_TRUE(touch().cursorCaptured());
+  in.RequestCursorCapture(false);
+  Step();
+  EXPECT_FALSE(touch().cursorCaptured());
+}
+
+TEST_F(TouchControlsTest, PauseTimeScaleZeroAndAnInactiveLookPadGiveTheCursorBack) {
+  struct Case {
+    const char* what;
+    std::function<void(bool)> set;
+  } cases[] = {
+      {"focus lost (paused)", [](bool on) { engine::Application::SetPaused(on); }},
+      {"time scale 0", [](bool on) { engine::Time::SetTimeScale(on ? 0.0f : 1.0f); }},
+      {"look pad inactive", [this](bool on) { touch().SetActive("LookPad", !on); }},
+  };
+  for (const auto& c : cases) {
+    Click({400, 500});
+    ASSERT_TRUE(touch().cursorCaptured()) << c.what;
+    c.set(true);
+    Step();
+    EXPECT_FALSE(touch().cursorCaptured()) << c.what;
+    EXPECT_FALSE(captureRequested()) << c.what;
+    Click({400, 500});  // a click on whatever is shown now
+    EXPECT_FALSE(captureRequested()) << c.what;
+    c.set(false);
+    Step();
+  }
+}
+
+TEST_F(TouchControlsTest, MotionTurnsOnlyWhileCapturedOrRightHeld) {
+  auto& in = engine::Input::State();
+  struct Case {
+    bool captured, rightHeld;
+    float mouseX;
+  } cases[] = {
+      {false, false, 0.0f},
+      {false, true, 2.0f},
+      {true, false, 2.0f},
+      {true, true, 2.0f},  // counted once
+  };
+  for (const auto& c : cases) {
+    if (c.captured) Click({400, 500});
+    ASSERT_EQ(touch().cursorCaptured(), c.captured);
+    Key(KeyCode::Mouse1, c.rightHeld);
+    in.MouseMove({600, 300});
+    Step();
+    in.MouseMove({620, 300});
+    Step();
+    EXPECT_FLOAT_EQ(touch().GetAxis("Mouse X"), c.mouseX) << "captured=" << c.captured << " right=" << c.rightHeld;
+    Key(KeyCode::Mouse1, false);
+    Key(KeyCode::Escape, true);
+    Step();
+    Key(KeyCode::Escape, false);
+    Step();
+  }
 }
 
 TEST_F(TouchControlsTest, ViewsReportRectanglesAndStateForDrawing) {
