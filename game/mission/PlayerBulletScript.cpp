@@ -159,9 +159,14 @@ void PlayerBulletScript::SpawnObj(const Vector3& position, const Quaternion& rot
 void PlayerBulletScript::CreateBulletTrack() {
   if (!_bulletTrack) return;
   if (!_bulletTrack->root.is_object()) return;
-  GameObject* go = engine::Instantiate(*_bulletTrack.get());
+  // Tracers come from the pool like the bullets: one is made per shot, and building a template per
+  // shot is most of what a firefight would allocate.
+  GameManager* gm = GameManager::Instance;
+  GameObject* go = gm ? gm->SpawnFromPool(*_bulletTrack.get(), _startPosition, Quaternion(1, 0, 0, 0))
+                      : engine::Instantiate(*_bulletTrack.get());
   if (!go) return;
   if (auto* track = go->GetComponent<BulletTrack>()) track->DoMove(_startPosition, _endPositon);
+  else if (gm) gm->DespawnToPool(go);
   else Destroy(go);
 }
 
@@ -216,10 +221,15 @@ void BulletTrack::DoMove(const Vector3& start, const Vector3& end) {
     trail->Clear();
     trail->SetEnabled(true);
   }
-  Destroy(gameObject(), destryTime);
+  if (GameManager* gm = GameManager::Instance) gm->DespawnToPool(gameObject(), destryTime);
+  else Destroy(gameObject(), destryTime);
 }
 
-void BulletTrack::DestroyObj() { Destroy(gameObject()); }
+void BulletTrack::DestroyObj() {
+  isCanDoMove = false;
+  if (GameManager* gm = GameManager::Instance) gm->DespawnToPool(gameObject());
+  else Destroy(gameObject());
+}
 
 void BulletTrack::Update() {
   if (!isCanDoMove) return;
