@@ -5,6 +5,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Instantiate.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/nav/NavComponents.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "game/core/EventManager.h"
@@ -167,6 +168,24 @@ TEST_F(MissionRules, TheViewTurnsRoundToAZombieBitingFromBehind) {
   const float start = look->yaw();
   look->SetView(start + 180.0f, 0.0f);
   EXPECT_NEAR(std::fabs(look->yaw() - start), 180.0f, 1e-3f) << "the view is not held to the field of play";
+}
+
+TEST_F(MissionRules, ThePlayerWalksWithTheMoveStickAndStopsWhenItIsLetGo) {
+  Begin();
+  Transform* player = GameObject::Find("Player")->transform();
+  const Vector3 start = player->position();
+  const Vector3 forward = player->forward();
+  auto& keys = Input::State();
+  keys.KeyEvent(KeyCode::W, true);  // the desktop's W is the move stick pushed forward
+  driver->RunFor(1.0f);
+  keys.KeyEvent(KeyCode::W, false);
+  const Vector3 moved = player->position() - start;
+  EXPECT_GT(glm::dot(moved, forward), 2.5f) << "about the walk speed for a second";
+  EXPECT_NEAR(moved.y, 0.0f, 0.1f) << "on the ground";
+  Step(2);
+  const Vector3 stopped = player->position();
+  Step(30);
+  EXPECT_LT(Vec3::Distance(player->position(), stopped), 0.05f);
 }
 
 TEST_F(MissionRules, KillRewardIsOneFiftyForAHeadShotAndOneHundredOtherwise) {
