@@ -44,6 +44,13 @@ void Texture2D::SetPixels(int w, int h, std::vector<uint8_t> rgba) {
 std::shared_ptr<Texture2D> Texture2D::Decode(const std::vector<uint8_t>& bytes, const std::string& what) {
   int w = 0, h = 0, n = 0;
   if (bytes.empty() || bytes.size() > (1u << 30)) throw ResourceError(what + ": no picture data");
+  // A small file can claim a huge picture; read the header first so it cannot make us allocate
+  // gigabytes (pictures also come from the network).
+  if (!stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n))
+    throw ResourceError(what + ": not a readable picture (" + stbi_failure_reason() + ")");
+  if (w <= 0 || h <= 0 || w > kMaxDecodeSide || h > kMaxDecodeSide)
+    throw ResourceError(what + ": " + std::to_string(w) + " x " + std::to_string(h) + " pixels is more than " +
+                        std::to_string(kMaxDecodeSide) + " on a side");
   stbi_uc* data = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n, 4);
   if (!data) throw ResourceError(what + ": not a readable picture (" + stbi_failure_reason() + ")");
   auto t = std::make_shared<Texture2D>();

@@ -27,7 +27,8 @@ class Texture2D : public Resource {
   void Apply() { ++version_; }
   uint64_t version() const { return version_; }
 
-  /// Decodes PNG/JPEG bytes; throws ResourceError on bad data.
+  static constexpr int kMaxDecodeSide = 8192;  ///< larger pictures are refused by Decode [px]
+  /// Decodes PNG/JPEG bytes; throws ResourceError on bad data or a picture over kMaxDecodeSide.
   static std::shared_ptr<Texture2D> Decode(const std::vector<uint8_t>& bytes, const std::string& what);
   /// Encodes as PNG; empty on failure.
   std::vector<uint8_t> EncodeToPNG() const;

@@ -56,3 +56,30 @@ TEST_F(TextureTest, BrokenPictureIsAnErrorNamingTheFile) {
 }
 
 }  // namespace
+
+namespace {
+
+// A PNG whose header claims `w` x `h` pixels, with no picture data behind it.
+std::vector<uint8_t> PngClaiming(uint32_t w, uint32_t h) {
+  std::vector<uint8_t> b = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+  for (uint32_t v : {w, h})
+    for (int shift = 24; shift >= 0; shift -= 8) b.push_back(static_cast<uint8_t>(v >> shift));
+  const uint8_t tail[] = {8, 6, 0, 0, 0, 0, 0, 0, 0,  // 8-bit RGBA, then the CRC
+                          0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xAE, 0x42, 0x60, 0x82};
+  b.insert(b.end(), std::begin(tail), std::end(tail));
+  return b;
+}
+
+TEST(TextureDecode, APictureClaimingMoreThanTheLimitIsRefusedBeforeAnythingIsAllocated) {
+  try {
+    Texture2D::Decode(PngClaiming(16000, 16000), "avatar.png");
+    FAIL() << "a 16000 x 16000 picture (1 GB of pixels) was accepted";
+  } catch (const ResourceError& e) {
+    EXPECT_NE(std::string(e.what()).find("avatar.png: 16000 x 16000 pixels is more than 8192"), std::string::npos)
+        << e.what();
+  }
+  // Within the limit the header alone is not a picture either: still a clear error, not a crash.
+  EXPECT_THROW(Texture2D::Decode(PngClaiming(64, 64), "small.png"), ResourceError);
+}
+
+}  // namespace
