@@ -272,22 +272,26 @@ void World::DestroyImmediate(Object* object) {
 
 void World::ProcessDestroys(double scaledTime) {
   now_ = scaledTime;
+  // Both lists are worked in place and keep their storage: a frame with timed destroys waiting
+  // allocates nothing.
   if (!delayed_.empty()) {
-    std::vector<Delayed> later;
-    for (auto& d : delayed_) {
+    size_t kept = 0;
+    for (size_t i = 0; i < delayed_.size(); ++i) {
+      Delayed& d = delayed_[i];
       if (!d.object) continue;
       if (d.when <= now_)
-        Destroy(d.object.get());
+        Destroy(d.object.get());  // only queues: delayed_ does not change under us
+      else if (kept != i)
+        delayed_[kept++] = std::move(d);
       else
-        later.push_back(std::move(d));
+        ++kept;
     }
-    delayed_.swap(later);
+    delayed_.resize(kept);
   }
   // OnDestroy may destroy more; those go in the same frame.
   for (int round = 0; round < 64 && !destroyQueue_.empty(); ++round) {
-    std::vector<Ref<Object>> batch;
-    batch.swap(destroyQueue_);
-    for (auto& ref : batch) {
+    destroyBatch_.swap(destroyQueue_);
+    for (auto& ref : destroyBatch_) {
       Object* o = ref.get();
       if (!o) continue;
       if (auto* go = dynamic_cast<GameObject*>(o))
@@ -295,6 +299,7 @@ void World::ProcessDestroys(double scaledTime) {
       else if (auto* c = dynamic_cast<Component*>(o))
         DestroyComponentNow(c);
     }
+    destroyBatch_.clear();
   }
   for (int p = 0; p < 3; ++p) Compact(static_cast<Pass>(p));
 }

@@ -102,6 +102,7 @@ class World {
   bool passDirty_[3] = {false, false, false};
   std::vector<Ref<Component>> pendingStart_;
   std::vector<Ref<Object>> destroyQueue_;
+  std::vector<Ref<Object>> destroyBatch_;  ///< the round being destroyed; swapped with destroyQueue_
   struct Delayed {
     Ref<Object> object;
     double when;

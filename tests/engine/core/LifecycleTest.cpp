@@ -159,6 +159,25 @@ TEST_F(Lifecycle, DelayedDestroyFollowsScaledTime) {
   EXPECT_TRUE(handle);
   driver->RunFor(0.1f);
   EXPECT_FALSE(handle);
+
+  // Several waiting at once go each at its own time, in any order of asking; one destroyed
+  // meanwhile by other means drops out quietly.
+  std::vector<Ref<GameObject>> later;
+  for (float delay : {0.3f, 0.1f, 0.5f, 0.2f}) {
+    GameObject* o = GameObject::Create("Later");
+    later.emplace_back(o);
+    Component::Destroy(o, delay);
+  }
+  Component::Destroy(later[2].get());
+  driver->RunFor(0.15f);
+  EXPECT_EQ((std::vector<bool>{bool(later[0]), bool(later[1]), bool(later[2]), bool(later[3])}),
+            (std::vector<bool>{true, false, false, true}));
+  driver->RunFor(0.1f);
+  EXPECT_TRUE(later[0]);
+  EXPECT_FALSE(later[3]);
+  driver->RunFor(0.1f);
+  EXPECT_FALSE(later[0]);
+  EXPECT_TRUE(Log::Errors().empty());
 }
 
 TEST_F(Lifecycle, ExceptionIsLoggedWithObjectAndComponentAndFrameGoesOn) {
