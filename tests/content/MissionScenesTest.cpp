@@ -24,6 +24,7 @@
 #include "game/mission/bot/MissionRun.h"
 #include "game/weapons/WeaponHandleControl.h"
 #include "game/weapons/WeaponZoom.h"
+#include "kits/fps/Weapon.h"
 #include "kits/touch/TouchControls.h"
 #include "kits/pool/SpawnPool.h"
 #include "support/EngineFixture.h"
@@ -298,6 +299,43 @@ TEST_P(MissionSceneTest, SurfacesAndObjectivesAreTaggedAndSolid) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Maps, MissionSceneTest, ::testing::Values("Scene12", "Scene23", "Scene42", "Scene44"));
+
+// What the player sees of every weapon the rig holds: the gun right of and below the crosshair, in a
+// hand, and nothing of it or of the arms that could be in view nearer than the near plane (which
+// would show as a cut-open part in front of the eye).
+TEST_F(SceneTest, HeldWeaponsSitLowerRightInHandAndClearOfTheNearPlane) {
+  ASSERT_NO_FATAL_FAILURE(LoadMission("Scene12"));
+  Camera* cam = Camera::main();
+  ASSERT_NE(cam, nullptr);
+  const float tanHalf = std::tan(cam->fieldOfView * 0.5f * Mathf::Deg2Rad);
+  const Matrix4x4 toCamera = cam->transform()->worldToLocalMatrix();
+  int weapons = 0;
+  for (Transform* w : cam->transform()->children()) {
+    if (!w->gameObject()->GetComponent<kits::fps::Weapon>()) continue;
+    ++weapons;
+    SCOPED_TRACE(w->gameObject()->name);
+    Transform* gun = w->Find("Model/Model");
+    ASSERT_NE(gun, nullptr) << "the model's template keeps its root Model child";
+    EXPECT_NE(w->Find("Model/HandRight"), nullptr);
+    Vector3 lo(1e9f), hi(-1e9f);
+    for (MeshRenderer* r : w->gameObject()->GetComponentsInChildren<MeshRenderer>(true)) {
+      ASSERT_NE(r->mesh, nullptr) << r->transform()->GetPath();
+      const render::Bounds b = r->mesh->bounds().Transformed(toCamera * r->transform()->localToWorldMatrix());
+      // A part reaching nearer than twice the near plane must be wholly below the view over its depth.
+      if (b.min().z < 2.0f * cam->nearClipPlane) {
+        EXPECT_LT(b.max().y, -b.max().z * tanHalf) << r->transform()->GetPath() << " comes to " << b.min().z << " m";
+      }
+      if (r->transform()->IsChildOf(gun)) {
+        lo = glm::min(lo, b.min());
+        hi = glm::max(hi, b.max());
+      }
+    }
+    const Vector3 centre = (lo + hi) * 0.5f;
+    EXPECT_GT(centre.x, 0.0f);
+    EXPECT_LT(centre.y, 0.0f);
+  }
+  EXPECT_EQ(weapons, 11);
+}
 
 class FrontSceneTest : public SceneTest, public ::testing::WithParamInterface<const char*> {};
 
