@@ -1,4 +1,4 @@
-// Ray casts and steps at mission scale: 2,000 static boxes, 100 dynamic bodies.
+// Ray casts and steps at mission scale: 2,000 static boxes, 100 dynamic bodies, a horde's hit boxes.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -70,6 +70,73 @@ void BM_Step2000Statics100Dynamics(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_Step2000Statics100Dynamics)->Unit(benchmark::kMicrosecond);
+
+// A horde's hit boxes: 200 zombies of 11 boxes on one layer, walking in a ring and swaying with their
+// limbs. queryOnly:0 keeps them in the simulation with an empty collision mask (out of contacts, but
+// still in the simulation's broadphase); queryOnly:1 puts their layer in the query world.
+constexpr uint8_t kHitBoxLayer = 10;
+constexpr int kZombies = 200, kParts = 11;
+
+struct HitBoxHorde {
+  std::vector<BodyId> parts;
+  explicit HitBoxHorde(PhysicsWorld& world) {
+    for (int z = 0; z < kZombies; ++z) {
+      for (int p = 0; p < kParts; ++p) {
+        BodyDesc d;
+        d.layer = kHitBoxLayer;
+        d.collisionMask = 0;
+        d.position = Place(z, p, 0.0f);
+        parts.push_back(p % 3 == 0 ? world.CreateBox({0.15f, 0.2f, 0.1f}, d) : world.CreateCapsule(0.08f, 0.45f, d));
+      }
+    }
+  }
+  static glm::vec3 Place(int z, int p, float t) {
+    const float a = float(z) * 6.2831853f / float(kZombies) + t * 0.08f;  // about 2 m/s on a 25 m ring
+    const float r = 22.0f + float(z % 4);
+    const float sway = 0.15f * std::sin(t * 6.0f + float(p));
+    return {r * std::cos(a) + sway, 0.3f + 0.15f * float(p), r * std::sin(a) + sway * 0.5f};
+  }
+  void Move(PhysicsWorld& world, float t) {
+    for (int z = 0; z < kZombies; ++z) {
+      for (int p = 0; p < kParts; ++p) {
+        const glm::quat q = glm::angleAxis(0.6f * std::sin(t * 6.0f + float(p)), glm::vec3(1, 0, 0));
+        world.SetTransform(parts[size_t(z * kParts + p)], Place(z, p, t), q);
+      }
+    }
+  }
+};
+
+void BM_HitBoxHordeFrame(benchmark::State& state) {
+  PhysicsWorld world;
+  AddStatics(world, 2000);
+  if (state.range(0) != 0) world.SetLayerQueryOnly(kHitBoxLayer, true);
+  HitBoxHorde horde(world);
+  float t = 0.0f;
+  for (auto _ : state) {
+    t += 1.0f / 60.0f;
+    horde.Move(world, t);
+    world.Step(1.0f / 60.0f);
+  }
+}
+BENCHMARK(BM_HitBoxHordeFrame)->Arg(0)->Arg(1)->ArgName("queryOnly")->Unit(benchmark::kMicrosecond);
+
+// Bullets into the horde: rays from the middle outwards at chest height, against level and hit boxes.
+void BM_RaycastIntoHitBoxHorde(benchmark::State& state) {
+  PhysicsWorld world;
+  AddStatics(world, 2000);
+  if (state.range(0) != 0) world.SetLayerQueryOnly(kHitBoxLayer, true);
+  HitBoxHorde horde(world);
+  for (int i = 1; i <= 30; ++i) horde.Move(world, float(i) / 60.0f);  // leaves grown as in play
+  world.Step(1.0f / 60.0f);
+  size_t i = 0, hits = 0;
+  for (auto _ : state) {
+    const float a = float(i++ & 1023) * 0.00614f;
+    const auto hit = world.Raycast({0, 1.2f, 0}, {std::cos(a), 0.0f, std::sin(a)}, 60.0f, 1u << kHitBoxLayer | 1u);
+    hits += hit && world.Layer(hit->body) == kHitBoxLayer;
+  }
+  state.counters["hitbox_rate"] = double(hits) / double(state.iterations());
+}
+BENCHMARK(BM_RaycastIntoHitBoxHorde)->Arg(0)->Arg(1)->ArgName("queryOnly")->Unit(benchmark::kMicrosecond);
 
 void BM_CharacterMove(benchmark::State& state) {
   PhysicsWorld world;

@@ -1,7 +1,6 @@
 #include "engine/core/Transform.h"
 
 #include <algorithm>
-#include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -13,11 +12,14 @@ namespace engine {
 Transform::Transform() { name = "Transform"; }
 
 void Transform::MarkDirty() {
-  worldDirty_ = true;
   changeVersion_ = ++s_changeCounter;
-  // A child that is still dirty keeps a version newer than anyone's last read of its pose.
-  for (Transform* c : children_)
-    if (!c->worldDirty_) c->MarkDirty();
+  if (!subtreeMarked_) {
+    worldDirty_ = true;
+    // A child that is still dirty keeps a version newer than anyone's last read of its pose.
+    for (Transform* c : children_)
+      if (!c->worldDirty_) c->MarkDirty();
+    subtreeMarked_ = true;
+  }
   OnTransformChanged();
 }
 
@@ -34,31 +36,30 @@ void Transform::SetLocalScale(const Vector3& s) {
   MarkDirty();
 }
 
-const Matrix4x4& Transform::localToWorldMatrix() const {
-  if (worldDirty_) {
-    Matrix4x4 local = glm::translate(Matrix4x4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                      glm::scale(Matrix4x4(1.0f), localScale_);
-    world_ = parent_ ? parent_->localToWorldMatrix() * local : local;
-    worldDirty_ = false;
+void Transform::UpdateWorld() const {
+  // translate * rotate * scale, written out: the rotation's columns scaled, the position as the last.
+  const glm::mat3 r = glm::mat3_cast(localRotation_);
+  const Matrix4x4 local(Vector4(r[0] * localScale_.x, 0.0f), Vector4(r[1] * localScale_.y, 0.0f),
+                        Vector4(r[2] * localScale_.z, 0.0f), Vector4(localPosition_, 1.0f));
+  if (parent_) {
+    const Matrix4x4& p = parent_->localToWorldMatrix();
+    // Both are affine (last row 0 0 0 1): the terms that row contributes are exact zeros and ones.
+    for (int i = 0; i < 3; ++i) world_[i] = p[0] * local[i][0] + p[1] * local[i][1] + p[2] * local[i][2];
+    world_[3] = p[0] * local[3][0] + p[1] * local[3][1] + p[2] * local[3][2] + p[3];
+    worldRotation_ = parent_->worldRotation_ * localRotation_;
+    lossyScale_ = parent_->lossyScale_ * localScale_;
+  } else {
+    world_ = local;
+    worldRotation_ = localRotation_;
+    lossyScale_ = localScale_;
   }
-  return world_;
+  worldDirty_ = false;
+  subtreeMarked_ = false;
 }
 
 Matrix4x4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
 
 Vector3 Transform::position() const { return Vector3(localToWorldMatrix()[3]); }
-
-Quaternion Transform::rotation() const {
-  Quaternion q = localRotation_;
-  for (const Transform* p = parent_; p; p = p->parent_) q = p->localRotation_ * q;
-  return q;
-}
-
-Vector3 Transform::lossyScale() const {
-  Vector3 s = localScale_;
-  for (const Transform* p = parent_; p; p = p->parent_) s *= p->localScale_;
-  return s;
-}
 
 void Transform::SetPosition(const Vector3& p) {
   SetLocalPosition(parent_ ? Vector3(parent_->worldToLocalMatrix() * Vector4(p, 1.0f)) : p);

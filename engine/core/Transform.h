@@ -23,10 +23,17 @@ class Transform : public Component {
   Vector3 localEulerAngles() const { return Quat::ToEuler(localRotation_); }
   void SetLocalEulerAngles(const Vector3& degrees) { SetLocalRotation(Quat::Euler(degrees)); }
 
-  // World space.
+  // World space. Rotation and lossy scale are kept with the world matrix, so reading them is as cheap.
   Vector3 position() const;
-  Quaternion rotation() const;
-  Vector3 lossyScale() const;
+  Quaternion rotation() const {
+    if (worldDirty_) UpdateWorld();
+    return worldRotation_;
+  }
+  /// The product of the local scales up the hierarchy (ignores skew from rotated non-uniform parents).
+  Vector3 lossyScale() const {
+    if (worldDirty_) UpdateWorld();
+    return lossyScale_;
+  }
   void SetPosition(const Vector3& p);
   void SetRotation(const Quaternion& q);
   Vector3 eulerAngles() const { return Quat::ToEuler(rotation()); }
@@ -37,7 +44,10 @@ class Transform : public Component {
   Vector3 right() const { return rotation() * Vec3::right; }
   Vector3 up() const { return rotation() * Vec3::up; }
 
-  const Matrix4x4& localToWorldMatrix() const;
+  const Matrix4x4& localToWorldMatrix() const {
+    if (worldDirty_) UpdateWorld();
+    return world_;
+  }
   Matrix4x4 worldToLocalMatrix() const;
   Vector3 TransformPoint(const Vector3& p) const;
   Vector3 InverseTransformPoint(const Vector3& p) const;
@@ -76,6 +86,12 @@ class Transform : public Component {
   uint64_t changeVersion() const { return changeVersion_; }
   /// The counter behind changeVersion(): unchanged means no transform anywhere has changed since.
   static uint64_t globalChangeVersion() { return s_changeCounter; }
+  /// Asks the CPU to start fetching what parent() and changeVersion() read: for loops over thousands
+  /// of transforms that would otherwise wait on each one in turn.
+  void PrefetchChangeState() const {
+    __builtin_prefetch(&parent_);
+    __builtin_prefetch(&changeVersion_);
+  }
 
  protected:
   /// Hook for transforms that carry more layout (UI rects); called after any change of the pose.
@@ -85,16 +101,23 @@ class Transform : public Component {
   friend class World;
   friend class GameObject;
   void MarkDirty();
+  void UpdateWorld() const;
   void DetachFromParent();
 
+  // What MarkDirty touches first, together: a horde marks thousands of transforms a frame.
+  Transform* parent_ = nullptr;
+  std::vector<Transform*> children_;
+  uint64_t changeVersion_ = 0;
+  mutable bool worldDirty_ = true;
+  /// Marked since the last read of the pose, and every descendant is dirty: marking again needn't walk
+  /// them. Cleared with worldDirty_ (a read cleans a transform and all of its ancestors).
+  mutable bool subtreeMarked_ = false;
   Vector3 localPosition_{0, 0, 0};
   Quaternion localRotation_{1, 0, 0, 0};
   Vector3 localScale_{1, 1, 1};
-  Transform* parent_ = nullptr;
-  std::vector<Transform*> children_;
   mutable Matrix4x4 world_{1.0f};
-  mutable bool worldDirty_ = true;
-  uint64_t changeVersion_ = 0;
+  mutable Quaternion worldRotation_{1, 0, 0, 0};
+  mutable Vector3 lossyScale_{1, 1, 1};
   static inline uint64_t s_changeCounter = 0;
 };
 

@@ -63,7 +63,8 @@ struct CharacterController::Impl {
 
   QueryFilter Filter() const {
     const BodySlot* slot = world.Resolve(body, {});
-    return QueryFilter{&world, desc.collisionMask, false, slot ? slot->body.get() : nullptr};
+    // The sweeps search the simulation world, where a dynamic body of a query-only layer still lives.
+    return QueryFilter{&world, desc.collisionMask, false, slot ? slot->body.get() : nullptr, true};
   }
 
   SweepResult Sweep(const glm::vec3& from, const glm::vec3& delta) const {

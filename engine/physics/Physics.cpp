@@ -274,7 +274,15 @@ void PhysicsSystem::Sync(Collider* c) {
 }
 
 void PhysicsSystem::SyncTransforms() {
-  for (size_t i = 0; i < colliders_.size(); ++i) Sync(colliders_[i]);
+  // A horde has thousands of colliders, each with its object and transform somewhere on the heap:
+  // fetch a few ahead, in the order Sync reads them, so those cache misses overlap.
+  const size_t n = colliders_.size();
+  for (size_t i = 0; i < n; ++i) {
+    if (i + 12 < n) __builtin_prefetch(&colliders_[i + 12]->slot_);
+    if (i + 8 < n) __builtin_prefetch(&colliders_[i + 8]->gameObject()->layer);
+    if (i + 4 < n) colliders_[i + 4]->gameObject()->transform()->PrefetchChangeState();
+    Sync(colliders_[i]);
+  }
   syncedGlobal_ = Transform::globalChangeVersion();
   if (Engine* e = Engine::TryCurrent()) syncedFrame_ = e->time().frameCount;
 }
@@ -308,6 +316,18 @@ void PhysicsSystem::SetLayerCollision(int a, int b, bool collide) {
   }
 }
 
+void PhysicsSystem::SetLayerQueryOnly(int layer, bool queryOnly) {
+  if (layer < 0 || layer > 31) {
+    Log::Write(LogLevel::Error, "Physics.SetLayerQueryOnly: layer must be 0..31, got " + std::to_string(layer));
+    return;
+  }
+  world_.SetLayerQueryOnly(uint8_t(layer), queryOnly);
+}
+
+bool PhysicsSystem::IsLayerQueryOnly(int layer) const {
+  return layer >= 0 && layer <= 31 && world_.IsLayerQueryOnly(uint8_t(layer));
+}
+
 void PhysicsSystem::ApplyImpulse(Rigidbody* rb, const Vector3& impulse, const Vector3* point) {
   Collider* c = rb->body_;
   if (!c || c->body_.IsNull() || c->bodyType_ != physics::BodyType::Dynamic) return;
@@ -334,8 +354,11 @@ void PhysicsSystem::FixedStep(float dt) {
     Transform* t = c->transform();
     const Quaternion rotation = pose->rotation * glm::inverse(c->ShapeRotation());
     const Vector3 position = pose->position - rotation * (c->center * t->lossyScale());
-    if (!Near(position, t->position()) || std::fabs(glm::dot(rotation, t->rotation())) < 1.0f - 1e-7f)
+    if (!Near(position, t->position()) || std::fabs(glm::dot(rotation, t->rotation())) < 1.0f - 1e-7f) {
       t->SetPositionAndRotation(position, rotation);
+      // Read it back: only a clean transform gets a new version when a parent moves later this frame.
+      (void)t->localToWorldMatrix();
+    }
     c->syncedVersion_ = t->changeVersion();
     if (Rigidbody* rb = c->driver_; rb && rb->drag > 0.0f) {
       if (auto v = world_.LinearVelocity(c->body_)) world_.SetLinearVelocity(c->body_, *v / (1.0f + rb->drag * dt));
@@ -559,6 +582,8 @@ bool Physics::GetIgnoreLayerCollision(int a, int b) {
   if (a < 0 || a > 31 || b < 0 || b > 31) return false;
   return !(System().CollisionMaskOf(a) & (1u << b));
 }
+void Physics::SetLayerQueryOnly(int layer, bool queryOnly) { System().SetLayerQueryOnly(layer, queryOnly); }
+bool Physics::IsLayerQueryOnly(int layer) { return System().IsLayerQueryOnly(layer); }
 void Physics::SyncTransforms() { System().SyncTransforms(); }
 
 }  // namespace engine

@@ -100,6 +100,10 @@ class Physics {
   /// Simulation contacts between two layers (symmetric). Queries are not affected.
   static void IgnoreLayerCollision(int layer1, int layer2, bool ignore = true);
   static bool GetIgnoreLayerCollision(int layer1, int layer2);
+  /// Colliders on a query-only layer are seen by every query but take no part in simulation: no
+  /// contacts, no trigger events, never block a character controller. Moving them is cheap (hit boxes).
+  static void SetLayerQueryOnly(int layer, bool queryOnly = true);  ///< [Limit: 0..31]
+  static bool IsLayerQueryOnly(int layer);
   /// Pushes moved transforms to their bodies now (queries do this themselves).
   static void SyncTransforms();
 };
@@ -136,6 +140,8 @@ class PhysicsSystem : public EngineSystem {
   bool queriesHitTriggers = true;
   uint32_t CollisionMaskOf(int layer) const { return layerCollision_[size_t(layer & 31)]; }
   void SetLayerCollision(int a, int b, bool collide);
+  void SetLayerQueryOnly(int layer, bool queryOnly);
+  bool IsLayerQueryOnly(int layer) const;
 
   size_t colliderCount() const { return colliders_.size(); }
   /// Bodies the last step moved and wrote back to transforms (dynamic rigidbodies). For tests.

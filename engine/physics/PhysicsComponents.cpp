@@ -119,9 +119,11 @@ physics::BodyId CapsuleCollider::CreateBody(physics::PhysicsWorld& world, const 
 }
 
 Quaternion CapsuleCollider::ShapeRotation() const {
-  // The physics capsule lies along Y; turn Y onto X or Z.
-  if (direction == 0) return Quat::AngleAxis(-90.0f, Vec3::forward);
-  if (direction == 2) return Quat::AngleAxis(90.0f, Vec3::right);
+  // The physics capsule lies along Y; turn Y onto X or Z. Asked for on every move of the collider.
+  static const Quaternion kOntoX = Quat::AngleAxis(-90.0f, Vec3::forward);
+  static const Quaternion kOntoZ = Quat::AngleAxis(90.0f, Vec3::right);
+  if (direction == 0) return kOntoX;
+  if (direction == 2) return kOntoZ;
   return Quat::identity;
 }
 
@@ -329,6 +331,7 @@ uint8_t CharacterController::Move(const Vector3& motion) {
   flags_ = controller_->Move(motion);
   const Vector3 after = controller_->Position();
   t->SetPosition(after - offset);
+  (void)t->localToWorldMatrix();  // clean, so a later move of a parent gets a new version (see FixedStep)
   syncedVersion_ = t->changeVersion();
   const float dt = Time::deltaTime();
   velocity_ = dt > 0.0f ? (after - before) / dt : Vector3(0.0f);

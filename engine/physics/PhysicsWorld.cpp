@@ -71,6 +71,7 @@ bool QueryFilter::Accepts(const btCollisionObject* object) const {
   const BodySlot* slot = impl->SlotOf(object);
   if (slot == nullptr || !slot->enabled) return false;
   if (slot->trigger && !triggers) return false;
+  if (blockingOnly && slot->queryOnly) return false;
   return (layerMask >> slot->layer) & 1u;
 }
 
@@ -80,11 +81,12 @@ PhysicsWorld::Impl::Impl() {
   world.setGravity(btVector3(0.0f, -9.81f, 0.0f));
   // Sleeping statics keep their bounds; refreshing 2,000 of them each step dominated the step cost.
   world.setForceUpdateAllAabbs(false);
+  queryWorld.setForceUpdateAllAabbs(false);
 }
 
 PhysicsWorld::Impl::~Impl() {
   for (BodySlot& slot : slots) {
-    if (slot.alive && slot.enabled) world.removeRigidBody(slot.body.get());
+    if (slot.alive && slot.enabled) Detach(slot);
   }
 }
 
@@ -117,14 +119,54 @@ BodyId PhysicsWorld::Impl::IdOf(const btCollisionObject* object) const {
 }
 
 void PhysicsWorld::Impl::Link(BodySlot& slot) {
+  btRigidBody* body = slot.body.get();
+  const bool wasInQueryWorld = slot.inQueryWorld;
+  slot.queryOnly = LayerQueryOnly(slot.layer);
+  slot.inQueryWorld = slot.queryOnly && slot.type != BodyType::Dynamic;
+  if (slot.inQueryWorld) {
+    queryWorld.addCollisionObject(body, int(1u << slot.layer), 0);
+    const btDbvtVolume& leaf = static_cast<const btDbvtProxy*>(body->getBroadphaseHandle())->leaf->volume;
+    slot.leafMin = leaf.Mins();
+    slot.leafMax = leaf.Maxs();
+    return;
+  }
   // Group is the layer bit, mask the body's own: Bullet tests both directions, which is the symmetric
   // layer matrix the game expects for simulation. Queries filter in their callbacks instead.
-  world.addRigidBody(slot.body.get(), int(1u << slot.layer), int(slot.mask));
-  if (slot.type == BodyType::Kinematic) slot.body->setActivationState(DISABLE_DEACTIVATION);
+  world.addRigidBody(body, int(1u << slot.layer), slot.queryOnly ? 0 : int(slot.mask));
+  if (slot.type == BodyType::Kinematic) body->setActivationState(DISABLE_DEACTIVATION);
+  // Moves in the query world leave the last simulated pose behind: a kinematic body would turn that
+  // gap into a push on its first step.
+  if (wasInQueryWorld) body->setInterpolationWorldTransform(body->getWorldTransform());
+}
+
+void PhysicsWorld::Impl::Detach(BodySlot& slot) {
+  if (slot.inQueryWorld)
+    queryWorld.removeCollisionObject(slot.body.get());
+  else
+    world.removeRigidBody(slot.body.get());
+}
+
+void PhysicsWorld::Impl::UpdateAabb(BodySlot& slot) {
+  btRigidBody* body = slot.body.get();
+  if (!slot.inQueryWorld) {
+    world.updateSingleAabb(body);
+    return;
+  }
+  btVector3 lo, hi;
+  slot.shape->getAabb(body->getWorldTransform(), lo, hi);
+  // Most moves stay inside the padded leaf: then the tree needn't even be looked at.
+  const bool inside = lo.x() >= slot.leafMin.x() && lo.y() >= slot.leafMin.y() && lo.z() >= slot.leafMin.z() &&
+                      hi.x() <= slot.leafMax.x() && hi.y() <= slot.leafMax.y() && hi.z() <= slot.leafMax.z();
+  if (inside) return;
+  btBroadphaseProxy* proxy = body->getBroadphaseHandle();
+  queryBroadphase.setAabb(proxy, lo, hi, &queryDispatcher);
+  const btDbvtVolume& leaf = static_cast<const btDbvtProxy*>(proxy)->leaf->volume;
+  slot.leafMin = leaf.Mins();
+  slot.leafMax = leaf.Maxs();
 }
 
 void PhysicsWorld::Impl::Unlink(BodySlot& slot) {
-  world.removeRigidBody(slot.body.get());
+  Detach(slot);
   const BodyId id = IdOf(slot.body.get());
   std::erase_if(pairs, [id](uint64_t key) { return uint32_t(key >> 32) == id.value || uint32_t(key) == id.value; });
 }
@@ -199,6 +241,8 @@ BodyId PhysicsWorld::Impl::Add(std::unique_ptr<btCollisionShape> shape, std::uni
   slot.trigger = desc.isTrigger;
   slot.enabled = desc.enabled;
   slot.alive = true;
+  slot.queryOnly = false;
+  slot.inQueryWorld = false;
   ++liveCount;
   if (slot.enabled) Link(slot);
   return MakeId(index, slot.generation);
@@ -358,9 +402,11 @@ bool PhysicsWorld::SetTransform(BodyId id, const glm::vec3& position, const glm:
   }
   const btTransform t = MakeTransform(position, q);
   slot->body->setWorldTransform(t);
-  slot->body->setInterpolationWorldTransform(t);  // kinematic velocity comes from this delta: make it zero
+  // Kinematic velocity comes from this delta: make it zero. The query world has no velocities (and
+  // linking back into the simulation does the same).
+  if (!slot->inQueryWorld) slot->body->setInterpolationWorldTransform(t);
   if (slot->type == BodyType::Dynamic) slot->body->activate(true);
-  if (slot->enabled) impl_->world.updateSingleAabb(slot->body.get());
+  if (slot->enabled) impl_->UpdateAabb(*slot);
   return true;
 }
 
@@ -378,7 +424,7 @@ bool PhysicsWorld::MoveKinematic(BodyId id, const glm::vec3& position, const glm
     return false;
   }
   slot->body->setWorldTransform(MakeTransform(position, q));
-  if (slot->enabled) impl_->world.updateSingleAabb(slot->body.get());
+  if (slot->enabled) impl_->UpdateAabb(*slot);
   return true;
 }
 
@@ -422,11 +468,11 @@ bool PhysicsWorld::SetLayer(BodyId id, uint8_t layer) {
     LogPhysicsError("PhysicsWorld::SetLayer", "layer " + std::to_string(layer) + " is out of range 0..31");
     return false;
   }
+  const bool stays = slot->inQueryWorld && impl_->LayerQueryOnly(layer);
   slot->layer = layer;
-  if (slot->enabled) {  // re-adding is the simple way to refresh Bullet's cached pairs
-    impl_->world.removeRigidBody(slot->body.get());
-    impl_->Link(*slot);
-  }
+  // Re-adding is the simple way to refresh Bullet's cached pairs, and moves the body between worlds.
+  // The query world has no pairs and its queries read the layer from the slot.
+  if (slot->enabled && !stays) impl_->Relink(*slot);
   return true;
 }
 
@@ -434,10 +480,7 @@ bool PhysicsWorld::SetCollisionMask(BodyId id, uint32_t mask) {
   BodySlot* slot = impl_->Resolve(id, "PhysicsWorld::SetCollisionMask");
   if (slot == nullptr) return false;
   slot->mask = mask;
-  if (slot->enabled) {
-    impl_->world.removeRigidBody(slot->body.get());
-    impl_->Link(*slot);
-  }
+  if (slot->enabled && !slot->queryOnly) impl_->Relink(*slot);  // query-only bodies keep an empty mask
   return true;
 }
 
@@ -531,6 +574,25 @@ void PhysicsWorld::SetGravity(const glm::vec3& gravity) {
 
 glm::vec3 PhysicsWorld::Gravity() const { return ToGlm(impl_->world.getGravity()); }
 
+void PhysicsWorld::SetLayerQueryOnly(uint8_t layer, bool queryOnly) {
+  if (layer >= kLayerCount) {
+    LogPhysicsError("PhysicsWorld::SetLayerQueryOnly", "layer " + std::to_string(layer) + " is out of range 0..31");
+    return;
+  }
+  if (impl_->LayerQueryOnly(layer) == queryOnly) return;
+  if (queryOnly)
+    impl_->queryOnlyLayers |= 1u << layer;
+  else
+    impl_->queryOnlyLayers &= ~(1u << layer);
+  for (BodySlot& slot : impl_->slots) {
+    if (slot.alive && slot.enabled && slot.layer == layer) impl_->Relink(slot);
+  }
+}
+
+bool PhysicsWorld::IsLayerQueryOnly(uint8_t layer) const { return layer < kLayerCount && impl_->LayerQueryOnly(layer); }
+
+uint32_t PhysicsWorld::QueryOnlyLayers() const { return impl_->queryOnlyLayers; }
+
 void PhysicsWorld::Step(float dt) {
   if (!(Finite(dt) && dt > 0.0f)) {
     LogPhysicsError("PhysicsWorld::Step", "dt must be finite and > 0, got " + std::to_string(dt));
@@ -538,6 +600,8 @@ void PhysicsWorld::Step(float dt) {
   }
   // maxSubSteps 0: exactly one step of dt; the caller owns the fixed tick.
   impl_->world.stepSimulation(dt, 0);
+  // The query world's tree only changes by moves; a little of Bullet's usual upkeep keeps it tight.
+  impl_->queryBroadphase.m_sets[0].optimizeIncremental(1);
   impl_->CollectTriggerEvents();
 }
 
@@ -723,7 +787,8 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(const glm::vec3& origin, const g
   if (!Finite(origin) || !TouchDirection(direction, maxDistance, dir)) return std::nullopt;
   const btVector3 from = ToBt(origin), to = ToBt(origin + dir * maxDistance);
   ClosestRay cb(from, to, QueryFilter{impl_.get(), layerMask, triggers == QueryTriggers::Collide, nullptr});
-  impl_->world.rayTest(from, to, cb);
+  // One callback over both worlds: the nearest hit so far bounds the search in the next.
+  impl_->ForEachWorld(layerMask, [&](btCollisionWorld& w) { w.rayTest(from, to, cb); });
   if (!cb.hasHit()) return std::nullopt;
   RaycastHit hit;
   hit.point = ToGlm(cb.m_hitPointWorld);
@@ -741,7 +806,7 @@ size_t PhysicsWorld::RaycastAll(const glm::vec3& origin, const glm::vec3& direct
   if (!Finite(origin) || !TouchDirection(direction, maxDistance, dir)) return 0;
   const btVector3 from = ToBt(origin), to = ToBt(origin + dir * maxDistance);
   AllRays cb(QueryFilter{impl_.get(), layerMask, triggers == QueryTriggers::Collide, nullptr}, out);
-  impl_->world.rayTest(from, to, cb);
+  impl_->ForEachWorld(layerMask, [&](btCollisionWorld& w) { w.rayTest(from, to, cb); });
   // A mesh reports every triangle crossed; keep each body's nearest.
   std::sort(out.begin(), out.end(), [](const RaycastHit& a, const RaycastHit& b) {
     return a.body.value != b.body.value ? a.body.value < b.body.value : a.distance < b.distance;
@@ -767,7 +832,7 @@ std::optional<RaycastHit> PhysicsWorld::SphereCast(const glm::vec3& origin, floa
   const btTransform from(btQuaternion::getIdentity(), ToBt(origin));
   const btTransform to(btQuaternion::getIdentity(), ToBt(origin + dir * maxDistance));
   ClosestSweep cb(QueryFilter{impl_.get(), layerMask, triggers == QueryTriggers::Collide, nullptr}, ToBt(dir));
-  impl_->world.convexSweepTest(&sphere, from, to, cb);
+  impl_->ForEachWorld(layerMask, [&](btCollisionWorld& w) { w.convexSweepTest(&sphere, from, to, cb); });
   if (cb.object == nullptr) return std::nullopt;
   RaycastHit hit;
   hit.point = ToGlm(cb.point);
@@ -788,7 +853,7 @@ size_t PhysicsWorld::SphereOverlap(const glm::vec3& center, float radius, std::v
   probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center)));
   probe.setUserIndex(-1);
   Overlaps cb(QueryFilter{impl_.get(), layerMask, triggers == QueryTriggers::Collide, &probe}, &probe, out);
-  impl_->world.contactTest(&probe, cb);
+  impl_->ForEachWorld(layerMask, [&](btCollisionWorld& w) { w.contactTest(&probe, cb); });
   return out.size();
 }
 

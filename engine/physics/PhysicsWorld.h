@@ -119,6 +119,15 @@ class PhysicsWorld {
   void SetGravity(const glm::vec3& gravity);  ///< [m/s^2], default (0, -9.81, 0).
   glm::vec3 Gravity() const;
 
+  /// Query-only layers: their bodies take no part in simulation (no contacts, no trigger events, never
+  /// block a character) but every query sees them as before. Static and kinematic bodies live in a
+  /// separate world whose broadphase never looks for pairs, so moving them only refreshes their bounds;
+  /// a dynamic body keeps falling in the simulation with an empty collision mask. Switching a layer
+  /// moves its bodies at once; trigger pairs they leave end with an Exit at the next Step(). Off by default.
+  void SetLayerQueryOnly(uint8_t layer, bool queryOnly);  ///< [Limit: 0..31]
+  bool IsLayerQueryOnly(uint8_t layer) const;
+  uint32_t QueryOnlyLayers() const;  ///< Bit per query-only layer.
+
   /// Advances by exactly one fixed step and refreshes TriggerEvents(). dt [s] [Limit: > 0, finite]
   void Step(float dt);
   /// Trigger enters/exits found by the last Step(), enters first. Valid until the next Step().

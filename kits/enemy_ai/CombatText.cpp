@@ -46,11 +46,11 @@ void CombatText::Show(const Vector3& position, float value, bool critical) {
 void EnemyAiSystem::Add(EnemyAI* enemy) {
   if (!layersConfigured_) {
     layersConfigured_ = true;
-    if (hitboxesOutOfSimulation)
-      for (int layer = 0; layer < 32; ++layer) {
-        Physics::IgnoreLayerCollision(kBodyColliderLayer, layer);
-        Physics::IgnoreLayerCollision(kBodyColliderInactiveLayer, layer);
-      }
+    if (hitboxesOutOfSimulation) {
+      // Both: a dead zombie's boxes move to the inactive layer and must stay out of the simulation.
+      Physics::SetLayerQueryOnly(kBodyColliderLayer);
+      Physics::SetLayerQueryOnly(kBodyColliderInactiveLayer);
+    }
   }
   if (std::find(enemies_.begin(), enemies_.end(), enemy) == enemies_.end()) enemies_.push_back(enemy);
 }

@@ -59,8 +59,8 @@ class EnemyAiSystem : public engine::EngineSystem {
   float barPixelWidth = 64.0f;    ///< health bar width at 8 m [px]
   int sortOrder = -10;            ///< below the HUD's lists
   /// Hit boxes are for rays and overlaps only. When the first enemy appears, the two body layers are
-  /// taken out of the simulation's contacts (queries still see them), so a horde of moving hit boxes
-  /// costs no broadphase pairs. Clear before the first enemy to keep the layer table as it is.
+  /// made query-only (queries see them, the simulation never does), so a horde of moving hit boxes
+  /// costs only bounds updates. Clear before the first enemy to leave the layers as they are.
   bool hitboxesOutOfSimulation = true;
 
   void Add(EnemyAI* enemy);

@@ -153,6 +153,19 @@ TEST_F(CharacterControllerTest, TriggersAndQueriesSeeTheCapsule) {
   EXPECT_EQ(hit->body, c->Body());
 }
 
+TEST_F(CharacterControllerTest, QueryOnlyBodiesNeverBlock) {
+  world.SetLayerQueryOnly(10, true);
+  world.CreateBox({0.2f, 2, 3}, At({2, 2, 0}, 10));  // a wall of hit boxes
+  BodyDesc crate = At({4, 0.5f, 0}, 10);
+  crate.type = BodyType::Dynamic;  // simulated, but still on the query-only layer
+  world.CreateBox({0.5f, 0.5f, 0.5f}, crate);
+  world.CreateBox({0.2f, 2, 3}, At({8, 2, 0}));  // a real wall
+  auto c = Spawn({0, 0, 0});
+  Walk(*c, {4, 0, 0}, 150);
+  EXPECT_NEAR(c->Position().x, 8.0f - 0.2f - 0.4f, 0.1f) << "walked through both, stopped by the real wall";
+  EXPECT_NEAR(Feet(*c), 0.0f, 0.05f) << "never stood on anything of the query-only layer";
+}
+
 TEST_F(CharacterControllerTest, BadInputIsRefused) {
   struct Case {
     const char* name;

@@ -184,6 +184,21 @@ TEST_F(PhysicsComponents, CollidersFollowAMovingParentInTheSameFrame) {
   EXPECT_NEAR(b.center.y, 3.0f, 1e-3f);
 }
 
+TEST_F(PhysicsComponents, BodyWrittenBackByTheStepStillFollowsItsParent) {
+  // The step writes the falling ball's pose into its transform; game code then moves the parent in the
+  // same frame. The ball must be teleported with it, not pulled back to where the step left it.
+  GameObject* holder = GameObject::Create("Holder");
+  auto* ball = Make<SphereCollider>("Ball", {0, 5, 0}, 0, holder->transform());
+  ball->gameObject()->AddComponent<Rigidbody>();
+  engine->Tick(0.02f);
+  holder->transform()->SetPosition({10, 0, 0});
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({10, 8, 0}, Vec3::down, hit, 10.0f));
+  EXPECT_EQ(hit.collider, ball);
+  EXPECT_LT(hit.point.y, 5.5f) << "where it had fallen to";
+  EXPECT_FALSE(Physics::Raycast({0, 8, 0}, Vec3::down, 10.0f));
+}
+
 TEST_F(PhysicsComponents, LayerChangeAtRuntimeTakesEffect) {
   auto* part = Make("Leg", {0, 0, 0}, 10);
   const uint32_t live = LayerMask::GetMask("BodyCollider"), dead = LayerMask::GetMask("BodyColliderInactive");
@@ -193,6 +208,36 @@ TEST_F(PhysicsComponents, LayerChangeAtRuntimeTakesEffect) {
   Step();
   EXPECT_TRUE(Hits({0, 5, 0}, dead, part));
   EXPECT_FALSE(Hits({0, 5, 0}, live, part));
+}
+
+TEST_F(PhysicsComponents, QueryOnlyLayersAreForQueriesAlone) {
+  Physics::SetLayerQueryOnly(10);
+  Physics::SetLayerQueryOnly(11);
+  EXPECT_TRUE(Physics::IsLayerQueryOnly(10));
+  EXPECT_FALSE(Physics::IsLayerQueryOnly(12));
+  // A zombie's hit box that its animation moves, and a query-only slab a ball falls through.
+  GameObject* zombie = GameObject::Create("Zombie");
+  auto* hitbox = Make("Chest", {0, 1, 0}, 10, zombie->transform());
+  auto* slab = Make("Slab", {5, 0, 0}, 10);
+  slab->size = {4, 1, 4};
+  slab->Refresh();
+  auto* ball = Make<SphereCollider>("Ball", {5, 2, 0});
+  ball->gameObject()->AddComponent<Rigidbody>();
+  Step();
+  const uint32_t live = LayerMask::GetMask("BodyCollider"), dead = LayerMask::GetMask("BodyColliderInactive");
+  zombie->transform()->SetPosition({0, 0, 3});
+  EXPECT_TRUE(Hits({0, 5, 3}, live, hitbox)) << "moved this frame, seen at once";
+  EXPECT_NEAR(hitbox->bounds().center.z, 3.0f, 1e-3f);
+  hitbox->gameObject()->layer = 11;  // died this frame: from one query-only layer to the other
+  EXPECT_FALSE(Hits({0, 5, 3}, live, hitbox));
+  EXPECT_TRUE(Hits({0, 5, 3}, dead, hitbox));
+  driver->RunFor(1.0f);
+  EXPECT_LT(ball->transform()->position().y, -2.0f) << "fell through the query-only slab";
+  EXPECT_TRUE(Hits({5, 5, 0}, Physics::AllLayers, slab)) << "which rays still hit";
+
+  Physics::SetLayerQueryOnly(40);
+  EXPECT_TRUE(Log::Contains("0..31", LogLevel::Error));
+  EXPECT_FALSE(Physics::IsLayerQueryOnly(40));
 }
 
 TEST_F(PhysicsComponents, ShapesScaleAndOrient) {

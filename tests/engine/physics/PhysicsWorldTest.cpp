@@ -429,5 +429,250 @@ TEST_F(PhysicsWorldTest, KinematicBodyMovedIntoStaticTriggerIsReported) {
   EXPECT_TRUE(world.TriggerEvents().empty());
 }
 
+// --- Query-only layers ------------------------------------------------------------------------------------
+
+constexpr uint8_t kQueryLayer = 10, kOtherQueryLayer = 11;
+
+// The same scene in two worlds, made in the same order so ids match; `queryOnly` switches layers 10 and 11.
+// Along +x: normal and query-only bodies interleaved, a query-only trigger first, and a mesh at the end.
+void BuildMixedScene(PhysicsWorld& w, bool queryOnly) {
+  if (queryOnly) {
+    w.SetLayerQueryOnly(kQueryLayer, true);
+    w.SetLayerQueryOnly(kOtherQueryLayer, true);
+  }
+  BodyDesc trigger = At({1.5f, 0, 0}, kQueryLayer);
+  trigger.isTrigger = true;
+  w.CreateBox({0.25f, 0.5f, 0.5f}, trigger);
+  w.CreateSphere(0.5f, At({3, 0, 0}, kQueryLayer));
+  w.CreateBox({0.5f, 0.5f, 0.5f}, At({5, 0.2f, 0}));
+  BodyDesc kinematic = At({7, 0, 0}, kOtherQueryLayer);
+  kinematic.type = BodyType::Kinematic;
+  kinematic.rotation = glm::angleAxis(0.4f, glm::vec3(0, 1, 0));
+  w.CreateCapsule(0.4f, 2.0f, kinematic);
+  w.CreateCapsule(0.3f, 1.5f, At({9, 0, 0}, 3));
+  std::vector<glm::vec3> v;
+  std::vector<uint32_t> idx;
+  AppendBoxMesh({11, -1, -1}, {12, 1, 1}, v, idx);
+  w.CreateMesh(v, idx, At({0, 0, 0}, kQueryLayer));
+}
+
+struct QueryCase {
+  const char* name;
+  glm::vec3 origin;
+  uint32_t mask;
+  QueryTriggers triggers;
+};
+
+// Everything a query reports, flattened, so two worlds can be compared exactly.
+std::vector<RaycastHit> RunQuery(PhysicsWorld& w, int kind, const QueryCase& c) {
+  const glm::vec3 dir{1, 0, 0};
+  std::vector<RaycastHit> out;
+  if (kind == 0) {
+    if (auto h = w.Raycast(c.origin, dir, 20.0f, c.mask, c.triggers)) out.push_back(*h);
+  } else if (kind == 1) {
+    w.RaycastAll(c.origin, dir, 20.0f, out, c.mask, c.triggers);
+  } else if (kind == 2) {
+    if (auto h = w.SphereCast(c.origin, 0.2f, dir, 20.0f, c.mask, c.triggers)) out.push_back(*h);
+  } else {
+    std::vector<BodyId> bodies;
+    w.SphereOverlap(c.origin + glm::vec3(6, 0, 0), 5.5f, bodies, c.mask, c.triggers);
+    std::sort(bodies.begin(), bodies.end(), [](BodyId a, BodyId b) { return a.value < b.value; });
+    for (BodyId id : bodies) out.push_back(RaycastHit{{}, {}, 0.0f, id, 0});
+  }
+  return out;
+}
+
+TEST_F(PhysicsWorldTest, QueryOnlyBodiesAnswerEveryQueryAsNormalOnes) {
+  PhysicsWorld reference, split;
+  BuildMixedScene(reference, false);
+  BuildMixedScene(split, true);
+  ASSERT_EQ(split.QueryOnlyLayers(), (1u << kQueryLayer) | (1u << kOtherQueryLayer));
+
+  const uint32_t queryLayers = (1u << kQueryLayer) | (1u << kOtherQueryLayer);
+  const std::vector<QueryCase> cases = {
+      {"everything", {0, 0, 0}, kAllLayers, QueryTriggers::Ignore},
+      {"everything with triggers", {0, 0, 0}, kAllLayers, QueryTriggers::Collide},
+      {"query-only layers alone", {0, 0, 0}, queryLayers, QueryTriggers::Collide},
+      {"without the query-only layers", {0, 0, 0}, ~queryLayers, QueryTriggers::Collide},
+      {"one query-only layer", {0, 0, 0}, 1u << kOtherQueryLayer, QueryTriggers::Ignore},
+      {"from between the bodies", {4, 0, 0}, kAllLayers, QueryTriggers::Ignore},
+      {"off to the side", {0, 0.6f, 0}, kAllLayers, QueryTriggers::Collide},
+      {"nothing", {0, 0, 0}, 0, QueryTriggers::Collide},
+  };
+  const char* kinds[] = {"Raycast", "RaycastAll", "SphereCast", "SphereOverlap"};
+  for (int kind = 0; kind < 4; ++kind) {
+    for (const QueryCase& c : cases) {
+      SCOPED_TRACE(::testing::Message() << kinds[kind] << ", " << c.name);
+      const auto want = RunQuery(reference, kind, c);
+      const auto got = RunQuery(split, kind, c);
+      ASSERT_EQ(got.size(), want.size());
+      for (size_t i = 0; i < want.size(); ++i) {
+        EXPECT_EQ(got[i].body, want[i].body) << "hit " << i;
+        EXPECT_NEAR(got[i].distance, want[i].distance, 1e-5f);
+        EXPECT_NEAR(glm::distance(got[i].point, want[i].point), 0.0f, 1e-5f);
+        EXPECT_NEAR(glm::distance(got[i].normal, want[i].normal), 0.0f, 1e-5f);
+      }
+    }
+  }
+
+  // The table is not vacuous: nearest and ordered across both worlds.
+  const auto first = split.Raycast({0, 0, 0}, {1, 0, 0}, 20.0f, kAllLayers, QueryTriggers::Collide);
+  ASSERT_TRUE(first.has_value());
+  EXPECT_EQ(*split.Layer(first->body), kQueryLayer) << "the query-only trigger is nearest";
+  EXPECT_EQ(*split.Layer(split.Raycast({4, 0, 0}, {1, 0, 0}, 20.0f)->body), 0) << "a normal body nearer";
+  std::vector<RaycastHit> all;
+  ASSERT_EQ(split.RaycastAll({0, 0, 0}, {1, 0, 0}, 20.0f, all), 5u);
+  std::vector<int> layers;
+  for (const RaycastHit& h : all) layers.push_back(*split.Layer(h.body));
+  EXPECT_EQ(layers, (std::vector<int>{kQueryLayer, 0, kOtherQueryLayer, 3, kQueryLayer}));
+}
+
+TEST_F(PhysicsWorldTest, QueryOnlyBodiesTakeNoPartInSimulation) {
+  world.SetLayerQueryOnly(kQueryLayer, true);
+  // A query-only floor under a ball, a normal trigger the query-only bodies pass through, a query-only
+  // trigger a normal ball rolls through, and a dynamic body on the query-only layer.
+  world.CreateBox({3, 0.5f, 3}, At({0, -0.5f, 0}, kQueryLayer));
+  const BodyId ball = world.CreateSphere(0.25f, Dynamic({0, 2, 0}));
+  BodyDesc zone = At({10, 0, 0});
+  zone.isTrigger = true;
+  world.CreateBox({1, 1, 1}, zone);
+  BodyDesc k = At({6, 0, 0}, kQueryLayer);
+  k.type = BodyType::Kinematic;
+  const BodyId mover = world.CreateBox({0.3f, 0.3f, 0.3f}, k);
+  BodyDesc qt = At({20, 0, 0}, kQueryLayer);
+  qt.isTrigger = true;
+  world.CreateBox({1, 1, 1}, qt);
+  world.CreateBox({6, 0.25f, 2}, At({20, -0.5f, 0}));  // the roller's track
+  const BodyId rolling = world.CreateSphere(0.25f, Dynamic({17, 0, 0}));
+  world.CreateBox({50, 0.5f, 50}, At({0, -10.5f, 0}));  // a normal floor far below
+  BodyDesc heavy = Dynamic({-20, 0, 0});
+  heavy.layer = kQueryLayer;
+  const BodyId ghost = world.CreateSphere(0.5f, heavy);
+
+  size_t events = 0;
+  for (int step = 0; step < 120; ++step) {
+    world.MoveKinematic(mover, {6.0f + 8.0f * float(step) / 120.0f, 0, 0}, glm::quat(1, 0, 0, 0));
+    if (step == 0) world.SetLinearVelocity(rolling, {4, 0, 0});
+    world.Step(kDt);
+    events += world.TriggerEvents().size();
+  }
+  EXPECT_EQ(events, 0u) << "no trigger sees a query-only body, and a query-only trigger sees nothing";
+  EXPECT_GT(world.GetTransform(rolling)->position.x, 21.5f) << "the roller went right through";
+  EXPECT_LT(world.GetTransform(ball)->position.y, -9.0f) << "fell through the query-only floor onto the real one";
+  EXPECT_GT(world.GetTransform(ball)->position.y, -10.5f);
+  EXPECT_LT(world.GetTransform(ghost)->position.y, -15.0f) << "a dynamic body there still falls, touching nothing";
+  const auto hit = world.Raycast(world.GetTransform(ghost)->position + glm::vec3(0, 5, 0), {0, -1, 0}, 10);
+  ASSERT_TRUE(hit.has_value());
+  EXPECT_EQ(hit->body, ghost) << "and queries still see it";
+}
+
+TEST_F(PhysicsWorldTest, QueryOnlyBodyFollowsEveryMoveAtOnce) {
+  world.SetLayerQueryOnly(kQueryLayer, true);
+  const BodyId box = world.CreateBox({0.5f, 0.5f, 0.5f}, At({0, 0, 0}, kQueryLayer));
+  BodyDesc k = At({0, 0, 10}, kQueryLayer);
+  k.type = BodyType::Kinematic;
+  const BodyId capsule = world.CreateCapsule(0.3f, 1.8f, k);
+  const auto down = [this](float x, float z) { return world.Raycast({x, 5, z}, {0, -1, 0}, 10); };
+  world.Step(kDt);
+
+  // Small moves stay inside the tree's padded leaf: the exact shape must still answer.
+  ASSERT_TRUE(world.SetTransform(box, {0.1f, 0, 0}, glm::quat(1, 0, 0, 0)));
+  EXPECT_TRUE(down(0.58f, 0).has_value());
+  EXPECT_FALSE(down(-0.45f, 0).has_value());
+  // A walk, one small step at a time with no Step() between, then a teleport.
+  for (int i = 1; i <= 200; ++i) {
+    ASSERT_TRUE(world.MoveKinematic(capsule, {0.03f * float(i), 0, 10}, glm::quat(1, 0, 0, 0)));
+    const auto hit = down(0.03f * float(i), 10);
+    ASSERT_TRUE(hit.has_value()) << "step " << i;
+    EXPECT_EQ(hit->body, capsule);
+  }
+  EXPECT_FALSE(down(0, 10).has_value());
+  ASSERT_TRUE(world.SetTransform(box, {-40, 0, 0}, glm::quat(1, 0, 0, 0)));
+  EXPECT_FALSE(down(0.1f, 0).has_value());
+  EXPECT_EQ(down(-40, 0)->body, box);
+  std::vector<BodyId> near;
+  EXPECT_EQ(world.SphereOverlap({-40, 1, 0}, 0.6f, near), 1u);
+  EXPECT_NEAR(world.Bounds(box)->min.x, -40.5f, 0.05f);
+  EXPECT_EQ(world.SphereCast({-45, 0, 0}, 0.2f, {1, 0, 0}, 10)->body, box);
+}
+
+TEST_F(PhysicsWorldTest, BodiesMoveBetweenWorldsWithTheirLayer) {
+  world.SetGravity({0, 0, 0});
+  BodyDesc zone = At({0, 0, 0});
+  zone.isTrigger = true;
+  const BodyId trigger = world.CreateBox({1, 1, 1}, zone);
+  BodyDesc ball = At({0, 0, 0}, 5);
+  ball.type = BodyType::Kinematic;  // two statics never pair
+  const BodyId inside = world.CreateSphere(0.3f, ball);
+  const auto kinds = [this] {
+    std::vector<TriggerEvent::Kind> out;
+    for (const TriggerEvent& e : world.TriggerEvents()) out.push_back(e.kind);
+    return out;
+  };
+  using K = TriggerEvent::Kind;
+  world.Step(kDt);
+  ASSERT_EQ(kinds(), std::vector<K>{K::Enter});
+
+  // The whole layer goes query-only: the pair ends as if the body had left; queries still find it.
+  world.SetLayerQueryOnly(5, true);
+  world.Step(kDt);
+  EXPECT_EQ(kinds(), std::vector<K>{K::Exit});
+  EXPECT_EQ(world.Raycast({0, 5, 0}, {0, -1, 0}, 10, 1u << 5)->body, inside);
+  world.Step(kDt);
+  EXPECT_TRUE(world.TriggerEvents().empty());
+  // Back: a fresh entry.
+  world.SetLayerQueryOnly(5, false);
+  world.Step(kDt);
+  EXPECT_EQ(kinds(), std::vector<K>{K::Enter});
+
+  // One body changes layer: out of the simulation and back.
+  ASSERT_TRUE(world.SetLayer(inside, kQueryLayer));
+  world.SetLayerQueryOnly(kQueryLayer, true);
+  world.Step(kDt);
+  EXPECT_EQ(kinds(), std::vector<K>{K::Exit});
+  ASSERT_TRUE(world.SetLayer(inside, kOtherQueryLayer));  // not query-only: back in
+  world.Step(kDt);
+  EXPECT_EQ(kinds(), std::vector<K>{K::Enter});
+  EXPECT_EQ(world.TriggerEvents()[0].trigger, trigger);
+
+  // A kinematic body moved while query-only does not come back with a push built from that move.
+  BodyDesc k = At({0, 0, 20}, kQueryLayer);
+  k.type = BodyType::Kinematic;
+  const BodyId lift = world.CreateBox({0.5f, 0.5f, 0.5f}, k);
+  world.MoveKinematic(lift, {0, 0, 25}, glm::quat(1, 0, 0, 0));
+  world.Step(kDt);
+  world.SetLayerQueryOnly(kQueryLayer, false);
+  world.Step(kDt);
+  EXPECT_NEAR(glm::length(*world.LinearVelocity(lift)), 0.0f, 1e-4f);
+  EXPECT_EQ(world.Raycast({0, 5, 25}, {0, -1, 0}, 10)->body, lift);
+
+  Log::Clear();
+  world.SetLayerQueryOnly(32, true);
+  EXPECT_TRUE(Log::Contains("out of range", LogLevel::Error));
+  EXPECT_FALSE(world.IsLayerQueryOnly(32));
+}
+
+TEST_F(PhysicsWorldTest, StaleQueryOnlyIdsStaySafe) {
+  world.SetLayerQueryOnly(kQueryLayer, true);
+  const BodyId old = world.CreateBox({0.5f, 0.5f, 0.5f}, At({0, 0, 0}, kQueryLayer));
+  const BodyId hidden = world.CreateBox({0.5f, 0.5f, 0.5f}, At({3, 0, 0}, kQueryLayer));
+  ASSERT_TRUE(world.SetEnabled(hidden, false));
+  ASSERT_TRUE(world.SetTransform(hidden, {6, 0, 0}, glm::quat(1, 0, 0, 0)));  // moved while out
+  ASSERT_TRUE(world.Remove(old));
+  const BodyId fresh = world.CreateBox({0.5f, 0.5f, 0.5f}, At({0, 0, 9}));  // takes the slot, normal layer
+  EXPECT_FALSE(world.IsValid(old));
+  EXPECT_FALSE(world.SetTransform(old, {1, 0, 0}, glm::quat(1, 0, 0, 0)));
+  EXPECT_FALSE(world.SetLayer(old, 0));
+  EXPECT_FALSE(world.Raycast({0, 5, 0}, {0, -1, 0}, 10).has_value()) << "the removed body left the query world";
+  EXPECT_FALSE(world.Raycast({6, 5, 0}, {0, -1, 0}, 10).has_value()) << "disabled";
+  world.SetLayerQueryOnly(kQueryLayer, false);  // walks the slots: the dead one and the disabled one stay out
+  world.SetLayerQueryOnly(kQueryLayer, true);
+  ASSERT_TRUE(world.SetEnabled(hidden, true));
+  EXPECT_EQ(world.Raycast({6, 5, 0}, {0, -1, 0}, 10)->body, hidden) << "found where it was moved to";
+  EXPECT_EQ(world.Raycast({0, 5, 9}, {0, -1, 0}, 10)->body, fresh);
+  world.Step(kDt);
+  EXPECT_EQ(world.BodyCount(), 2u);
+}
+
 }  // namespace
 }  // namespace engine::physics

@@ -77,6 +77,33 @@ TEST(EnemyAiSide, SideIsSeenFromTheTargetsFacing) {
   }
 }
 
+// The kit takes the hit-box layers out of the simulation when the first enemy appears, unless told not to.
+class EnemyHitboxLayers : public EnemyAiTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(EnemyHitboxLayers, FirstEnemyMakesTheBodyLayersQueryOnlyUnlessTold) {
+  const bool outOfSimulation = GetParam();
+  engine->Service<EnemyAiSystem>().hitboxesOutOfSimulation = outOfSimulation;
+  LoadYard();
+  EXPECT_FALSE(Physics::IsLayerQueryOnly(kBodyColliderLayer));
+  EnemyAI* ai = Spawn("ZombieWalker", {0, 0, 0});
+  ASSERT_NE(ai, nullptr);
+  EXPECT_EQ(Physics::IsLayerQueryOnly(kBodyColliderLayer), outOfSimulation);
+  EXPECT_EQ(Physics::IsLayerQueryOnly(kBodyColliderInactiveLayer), outOfSimulation);
+  Step(10);
+  // Either way bullets find every hit box where the animation has put it.
+  ASSERT_FALSE(ai->hitboxes().empty());
+  for (BodyPartHitbox* h : ai->hitboxes()) {
+    const Vector3 at = h->GetComponent<Collider>()->bounds().center;
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(at + Vector3(0, 0, -3), Vec3::forward, hit, 6.0f, 1u << kBodyColliderLayer));
+    EXPECT_EQ(BodyPartHitbox::FromCollider(hit.collider)->Owner(), ai);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Switch, EnemyHitboxLayers, testing::Bool(), [](const testing::TestParamInfo<bool>& p) {
+  return p.param ? "OutOfSimulation" : "LeftAlone";
+});
+
 TEST_F(EnemyAiTest, PatrolsItsWaypointsInALoop) {
   LoadYard();
   EnemyAI* ai = Spawn("ZombieRunner", {-10, 0, -10});
