@@ -4,6 +4,7 @@
 #include "engine/core/Serialize.h"
 #include "engine/core/Time.h"
 #include "engine/tween/TweenAnimation.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
@@ -24,6 +25,18 @@ EventManager& Bus() { return EventDispatcher::GetInstance().GetEventManagerInsta
 
 void SetShown(engine::ui::Image* image, bool shown) {
   if (image) image->SetEnabled(shown);
+}
+
+// The screen's height in the units of the root canvas above `t`: what a full-screen panel
+// measures, whatever the scaler makes of the pixels.
+float ScreenHeightInCanvasUnits(const Transform* t) {
+  const Vector2 screen(static_cast<float>(engine::Screen::width()), static_cast<float>(engine::Screen::height()));
+  engine::ui::Canvas* root = nullptr;
+  for (const Transform* p = t; p; p = p->parent())
+    if (auto* canvas = p->gameObject()->GetComponent<engine::ui::Canvas>()) root = canvas;
+  auto* scaler = root ? root->GetComponent<engine::ui::CanvasScaler>() : nullptr;
+  const float scale = scaler && scaler->enabled() ? scaler->ComputeScale(screen) : 1.0f;
+  return scale > 0.0f ? screen.y / scale : screen.y;
 }
 }  // namespace
 
@@ -114,8 +127,9 @@ void WeaponZoom::Awake() {
 
 void WeaponZoom::OnEnable() {
   auto& boot = WeaponHooks::Get().boot;
-  // Without the boot object (a mission scene started on its own) the screen itself is the measure.
-  float height = boot.installed && boot.screenHeight ? boot.screenHeight() : static_cast<float>(engine::Screen::height());
+  // Without the boot object (a mission scene started on its own) the screen is measured here, in
+  // canvas units as the boot measures it: pixels would oversize the scope on a large screen.
+  float height = boot.installed && boot.screenHeight ? boot.screenHeight() : ScreenHeightInCanvasUnits(transform());
   if (auto* rect = dynamic_cast<engine::ui::RectTransform*>(transform())) {
     rect->SetSizeWithCurrentAnchors(0, 2.0f * height);
     rect->SetSizeWithCurrentAnchors(1, height);

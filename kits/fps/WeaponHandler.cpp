@@ -5,6 +5,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Effects.h"
+#include "engine/render/MeshRenderer.h"
 #include "kits/fps/Crosshair.h"
 #include "kits/fps/PlayerEventHandler.h"
 #include "kits/fps/PlayerInventory.h"
@@ -13,6 +15,15 @@ namespace kits::fps {
 
 namespace {
 double Now() { return engine::Time::time(); }
+
+// Every component that draws something of a weapon; a zoom hides these and nothing else.
+template <class... Kind>
+std::vector<engine::Component*> Renderers(engine::GameObject* go, bool withChildren) {
+  std::vector<engine::Component*> out;
+  auto add = [&out](const auto& found) { out.insert(out.end(), found.begin(), found.end()); };
+  (add(withChildren ? go->GetComponentsInChildren<Kind>(true) : go->GetComponents<Kind>()), ...);
+  return out;
+}
 }  // namespace
 
 std::vector<Weapon*> WeaponHandler::weapons() const {
@@ -95,6 +106,8 @@ void WeaponHandler::Awake() {
     // Idle since the last shot: the first shot goes at once.
     nextFire_ = std::max(nextFire_, Now());
   }));
+  ids_.push_back(h.Zoom.AddStartListener([this] { HideWeaponForZoom(); }));
+  ids_.push_back(h.Zoom.AddStopListener([this] { ShowHiddenWeapon(); }));
   ids_.push_back(h.Dead.AddStartListener([this] {
     handler_->Attack.Stop();
     handler_->Reload.Stop();
@@ -115,6 +128,7 @@ void WeaponHandler::SetStartedCallback(std::function<void(WeaponHandler&)> fn) {
 }
 
 void WeaponHandler::OnDestroy() {
+  ShowHiddenWeapon();
   if (!handler_) return;
   PlayerEventHandler& h = *handler_;
   for (int id : ids_)
@@ -193,6 +207,26 @@ void WeaponHandler::FireReady() {
   }
 }
 
+void WeaponHandler::HideWeaponForZoom() {
+  ShowHiddenWeapon();
+  if (!hideWeaponWhileZoomed || !current_) return;
+  engine::GameObject* go = current_->gameObject();
+  // A weapon on the player's own object: its children are the camera and the other weapons.
+  const bool withChildren = go != gameObject();
+  for (engine::Component* c : Renderers<engine::MeshRenderer, engine::LineRenderer, engine::TrailRenderer,
+                                        engine::ParticleSystem, engine::BlobShadow>(go, withChildren)) {
+    if (!c->enabled()) continue;  // off for its own reasons: it stays off afterwards
+    c->SetEnabled(false);
+    hiddenRenderers_.emplace_back(c);
+  }
+}
+
+void WeaponHandler::ShowHiddenWeapon() {
+  for (auto& c : hiddenRenderers_)
+    if (c) c->SetEnabled(true);
+  hiddenRenderers_.clear();
+}
+
 void WeaponHandler::UpdateZoom() {
   if (!camera_) return;
   float target = defaultFieldOfView;
@@ -223,6 +257,7 @@ void WeaponHandler::Serialize(engine::Archive& ar) {
   ar.Field("startWeapon", startWeapon);
   ar.Field("zoomTransitionTime", zoomTransitionTime);
   ar.Field("defaultFieldOfView", defaultFieldOfView);
+  ar.Field("hideWeaponWhileZoomed", hideWeaponWhileZoomed);
   if (ar.IsReading() && !(zoomTransitionTime >= 0.0f))
     throw engine::SerializeError(ar.where() + ".zoomTransitionTime: expected a number >= 0");
 }

@@ -19,6 +19,10 @@
 //   Reload if the magazine is empty. A magazine with rounds left is not reloaded automatically.
 // - Zoom needs a weapon with a zoom field of view and no reload running; the camera's field of
 //   view moves to it (and back on stop) over zoomTransitionTime.
+// - With hideWeaponWhileZoomed, the held weapon's renderers are switched off while Zoom runs and
+//   back on when it stops (also on a weapon switch or death, which stop Zoom). Only the renderer
+//   components change: the weapon's objects stay active, so nothing that follows their activation
+//   sees a zoom as the weapon being put away. Renderers that were already off stay off.
 #include <functional>
 #include <string>
 #include <string_view>
@@ -40,9 +44,10 @@ class Crosshair;
 class WeaponHandler : public engine::MonoBehaviour {
  public:
   bool autoReload = true;
-  std::string startWeapon;          ///< wielded at Start when owned; "" = whatever the inventory wields
-  float zoomTransitionTime = 0.2f;  ///< [s] [Limit: >= 0]
-  float defaultFieldOfView = 0.0f;  ///< unzoomed field of view; 0 = the camera's when the handler wakes
+  std::string startWeapon;            ///< wielded at Start when owned; "" = whatever the inventory wields
+  float zoomTransitionTime = 0.2f;    ///< [s] [Limit: >= 0]
+  float defaultFieldOfView = 0.0f;    ///< unzoomed field of view; 0 = the camera's when the handler wakes
+  bool hideWeaponWhileZoomed = true;  ///< a scope shows the world, not the gun held before it
 
   // Kit points: call-backs the game registers.
   /// Kit point 1, start-up: called once from Start, after the weapons were collected (and after
@@ -87,6 +92,8 @@ class WeaponHandler : public engine::MonoBehaviour {
   void CompleteReload();
   void FireReady();
   void UpdateZoom();
+  void HideWeaponForZoom();
+  void ShowHiddenWeapon();
 
   std::vector<engine::Ref<Weapon>> weapons_;
   engine::Ref<Weapon> current_;
@@ -94,6 +101,7 @@ class WeaponHandler : public engine::MonoBehaviour {
   engine::Ref<PlayerInventory> inventory_;
   engine::Ref<Crosshair> crosshair_;
   engine::Ref<engine::Camera> camera_;
+  std::vector<engine::Ref<engine::Component>> hiddenRenderers_;  ///< switched off by a zoom, to switch on again
   std::function<void(WeaponHandler&)> onStarted_;
   std::vector<int> ids_;  ///< conditions and listeners added to the handler's activities
   double wieldDoneAt_ = 0.0;

@@ -9,6 +9,7 @@
 #include "engine/nav/NavComponents.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/render/Renderer.h"
+#include "engine/tween/TweenAnimation.h"
 #include "engine/ui/UI.h"
 #include "game/audio/AudioManager.h"
 #include "game/core/GameUtility.h"
@@ -35,6 +36,7 @@ void RegisterMissionRuntime() {
   engine::RegisterAnimComponents();
   engine::RegisterPhysicsComponents();
   engine::RegisterNavComponents();
+  engine::RegisterTweenComponents();
   engine::ui::RegisterUIComponents();
   kits::fps::RegisterFpsComponents();
   kits::touch::RegisterTouchComponents();
