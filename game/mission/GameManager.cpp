@@ -8,6 +8,8 @@
 #include "engine/core/Instantiate.h"
 #include "engine/core/Time.h"
 #include "engine/nav/NavComponents.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Selectable.h"
 #include "game/audio/AudioManager.h"
 #include "game/core/EventManager.h"
 #include "game/core/EventStringEnum.h"
@@ -190,6 +192,8 @@ void GameManager::OnDisable() {
 void GameManager::OnDestroy() {
   if (Instance != this) return;
   Instance = nullptr;
+  if (auto* e = engine::Engine::TryCurrent())
+    if (auto* touch = e->FindService<kits::touch::TouchControls>()) touch->pointerBlocked = nullptr;
   WeaponHooks::Get().mission = WeaponMissionHooks{};
   if (auto* wh = WeaponHandler.get()) wh->createShot = nullptr;
   if (auto* inv = playerInventory.get(); inv && ownsUnitsHook_) inv->onUnitsRemoved = nullptr;
@@ -215,11 +219,28 @@ void GameManager::InstallWeaponHooks() {
   h.maxPlayerHealth = [] { return Instance ? Instance->MaxPlayerHealth : 100; };
 }
 
+namespace {
+
+// A HUD button (the zoom button, later the pause and item buttons) drawn over the look pad takes
+// its own touches: the finger or click that presses it must not also turn the view or, on a
+// desktop, capture the cursor.
+bool OverHudButton(Vector2 screenPoint) {
+  engine::ui::RaycastResult hit;
+  if (!engine::ui::EventSystem::current().Raycast(screenPoint, hit) || !hit.gameObject) return false;
+  for (Transform* t = hit.gameObject->transform(); t; t = t->parent())
+    if (auto* s = t->gameObject()->GetComponent<engine::ui::Selectable>(); s && s->isActiveAndEnabled())
+      return s->IsInteractable();
+  return false;
+}
+
+}  // namespace
+
 void GameManager::Start() {
   // The kit has only the first-person view; nothing to switch.
   auto& touch = kits::touch::TouchControls::Get();
   if (touch.Find("LookPad")) touch.SetTrackSlideOff("LookPad", true);
   if (touch.Find("Attack")) touch.SetTrackSlideOff("Attack", true);
+  touch.pointerBlocked = OverHudButton;
   Invoke([this] { StartSpawner(); }, kSpawnerStartDelay);
   Invoke(
       [] {

@@ -19,6 +19,10 @@
 #include "kits/fps/PlayerEventHandler.h"
 #include "kits/fps/Weapon.h"
 #include "kits/fps/WeaponHandler.h"
+#include "kits/touch/TouchControls.h"
+#include "engine/input/Input.h"
+#include "engine/ui/RectTransform.h"
+#include <cmath>
 #include "tests/game/mission/MissionFixture.h"
 
 namespace {
@@ -231,5 +235,43 @@ INSTANTIATE_TEST_SUITE_P(Screens, SniperScopeOnScreens,
                          [](const testing::TestParamInfo<ScreenSize>& screen) {
                            return std::to_string(screen.param.w) + "x" + std::to_string(screen.param.h);
                          });
+
+}  // namespace
+
+namespace {
+
+TEST_F(SniperScopeMission, AFingerOrClickOnTheZoomButtonIsTheButtonsNotTheLookPads) {
+  ASSERT_NO_FATAL_FAILURE(Begin());
+  driver->RunFor(0.4f);
+  ASSERT_TRUE(ButtonShown());
+  auto* rect = dynamic_cast<engine::ui::RectTransform*>(button->transform());
+  ASSERT_NE(rect, nullptr);
+  const engine::Vector2 at = rect->screenCenter();
+  auto& touch = kits::touch::TouchControls::Get();
+  ASSERT_NE(touch.Find("LookPad"), nullptr);
+
+  // A finger pressed on the button and dragged across the pad turns nothing.
+  auto& input = engine::Input::State();
+  input.FingerEvent(1, at, engine::TouchPhase::Began);
+  Step(1);
+  float turned = 0.0f;
+  for (int i = 1; i <= 5; ++i) {
+    input.FingerEvent(1, at + engine::Vector2(-40.0f * i, 0.0f), engine::TouchPhase::Moved);
+    Step(1);
+    turned += std::fabs(touch.GetAxis("Mouse X"));
+  }
+  input.FingerEvent(1, at + engine::Vector2(-200.0f, 0.0f), engine::TouchPhase::Ended);
+  Step(1);
+  EXPECT_EQ(turned, 0.0f) << "the look pad took a finger that pressed a HUD button";
+
+  // A desktop click there presses the button and does not take the cursor.
+  input.MouseMove(at);
+  input.KeyEvent(engine::KeyCode::Mouse0, true);
+  Step(1);
+  input.KeyEvent(engine::KeyCode::Mouse0, false);
+  Step(1);
+  EXPECT_TRUE(player->Zoom.Active()) << "the click reached the button";
+  EXPECT_FALSE(touch.cursorCaptured());
+}
 
 }  // namespace
