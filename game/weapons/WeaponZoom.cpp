@@ -8,6 +8,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "kits/touch/TouchControls.h"
 #include "game/core/EventManager.h"
 #include "game/core/EventStringEnum.h"
 #include "game/core/GameUtility.h"
@@ -111,6 +112,10 @@ Routine WeaponZoomBtn::StopPulseLater() {
 
 void WeaponZoomBtn::OnClikZoomBtn() {
   if (_isCanZoom && WeaponHandleControl::Instance) WeaponHandleControl::Instance->OnAWMZoom();
+}
+
+void WeaponZoomBtn::Update() {
+  if (_isCanZoom && kits::touch::TouchControls::Get().GetButtonDown("Zoom")) OnClikZoomBtn();
 }
 
 void WeaponZoomBtn::Serialize(engine::Archive& ar) { ar.Field("animationDuration", animationDuration); }

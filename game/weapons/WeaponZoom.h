@@ -48,6 +48,8 @@ class WeaponZoomBtn : public engine::MonoBehaviour {
   /// Shows or hides the button; a hide from another weapon than the one that showed it is ignored.
   void ShowZoomBtn(bool isShow, const std::string& name);
   void OnClikZoomBtn();
+  /// The touch controls' "Zoom" button (the desktop's Z key) presses it too.
+  void Update() override;
 
   void Awake() override;
   void OnEnable() override;

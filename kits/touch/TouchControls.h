@@ -113,7 +113,8 @@ struct DesktopBindings {
   };
   std::vector<ButtonKey> buttons = {{engine::KeyCode::Mouse0, "Attack"},  {engine::KeyCode::R, "Reload"},
                                     {engine::KeyCode::Space, "Jump"},     {engine::KeyCode::G, "Grenade"},
-                                    {engine::KeyCode::Q, "ChangeWeapon"}, {engine::KeyCode::H, "Cure"}};
+                                    {engine::KeyCode::Q, "ChangeWeapon"}, {engine::KeyCode::H, "Cure"},
+                                    {engine::KeyCode::Z, "Zoom"}};
   struct AxisKeys {
     std::string axis;
     engine::KeyCode negative, positive, altNegative, altPositive;

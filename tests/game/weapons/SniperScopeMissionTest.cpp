@@ -240,7 +240,7 @@ INSTANTIATE_TEST_SUITE_P(Screens, SniperScopeOnScreens,
 
 namespace {
 
-TEST_F(SniperScopeMission, AFingerOrClickOnTheZoomButtonIsTheButtonsNotTheLookPads) {
+TEST_F(SniperScopeMission, AFingerOrClickOnTheZoomButtonIsTheButtonsNotTheLookPadsAndZIsItToo) {
   ASSERT_NO_FATAL_FAILURE(Begin());
   driver->RunFor(0.4f);
   ASSERT_TRUE(ButtonShown());
@@ -272,6 +272,13 @@ TEST_F(SniperScopeMission, AFingerOrClickOnTheZoomButtonIsTheButtonsNotTheLookPa
   Step(1);
   EXPECT_TRUE(player->Zoom.Active()) << "the click reached the button";
   EXPECT_FALSE(touch.cursorCaptured());
+
+  // On a desktop Z is the same button.
+  input.KeyEvent(engine::KeyCode::Z, true);
+  Step(1);
+  input.KeyEvent(engine::KeyCode::Z, false);
+  Step(1);
+  EXPECT_FALSE(player->Zoom.Active());
 }
 
 }  // namespace
