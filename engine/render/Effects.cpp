@@ -250,12 +250,18 @@ void ParticleSystem::Reserve() {
 void ParticleSystem::Awake() {
   rng_ ^= static_cast<uint32_t>(GetInstanceID()) * 2654435761u;
   Reserve();
+}
+
+void ParticleSystem::OnEnable() {
+  Engine::Current().Service<Renderer>().particles.Add(this);
+  // Every activation, not only the first: a pooled effect plays again each time it is spawned.
   if (playOnAwake) Play();
 }
 
-void ParticleSystem::OnEnable() { Engine::Current().Service<Renderer>().particles.Add(this); }
 void ParticleSystem::OnDisable() {
   if (auto* r = Engine::Current().FindService<Renderer>()) r->particles.Remove(this);
+  // Put away, it keeps nothing: brought out again elsewhere it must not show the last burst.
+  Stop(true);
 }
 
 float ParticleSystem::Random01() {
@@ -283,6 +289,13 @@ void ParticleSystem::Emit(int count) {
   Reserve();
   const Transform* t = transform();
   Vector3 origin = t->position();
+  if (count > 0 && live_ < pool_.size()) {
+    // Drawn before the next Update: the bounds must already hold the new particles, or a system
+    // respawned out of sight of its last place is culled for a frame.
+    const Vector3 pad(std::max(startSize, endSize) * 0.5f);
+    boundsMin_ = live_ == 0 ? origin - pad : glm::min(boundsMin_, origin - pad);
+    boundsMax_ = live_ == 0 ? origin + pad : glm::max(boundsMax_, origin + pad);
+  }
   Quaternion rot = t->rotation();
   float cosSpread = std::cos(std::clamp(spread, 0.0f, 180.0f) * Mathf::Deg2Rad);
   for (int i = 0; i < count && live_ < pool_.size(); ++i) {

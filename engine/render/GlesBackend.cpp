@@ -81,6 +81,7 @@ uniform vec3 uAmbientGround;
 uniform sampler2D uTex;
 uniform float uHasTex;
 uniform float uFlipV;
+uniform float uAdditive;
 out vec4 fragColor;
 
 float Hash(vec3 p) {
@@ -121,7 +122,8 @@ void main() {
     color = base.rgb * (ambient + uLightColor * diffuse) + rim * 0.18 * uAmbientSky;
   }
   color += vEmission.rgb;
-  color = mix(uFogColor, color, FogKeep(dist));
+  // A glow fades out into fog rather than towards its colour, which it would add on top.
+  color = uAdditive > 0.5 ? color * FogKeep(dist) : mix(uFogColor, color, FogKeep(dist));
   fragColor = vec4(color, base.a);
 }
 )";
@@ -346,6 +348,10 @@ struct StreamBuffer {
 
 const void* Offset(size_t bytes) { return reinterpret_cast<const void*>(bytes); }
 
+// Window depth the view model is drawn into: [0, this]. The world lands in front of it only
+// within a few millimetres of the near plane.
+constexpr float kViewModelDepthRange = 0.1f;
+
 class Gles3Backend final : public RenderBackend {
  public:
   ~Gles3Backend() override;
@@ -378,11 +384,12 @@ class Gles3Backend final : public RenderBackend {
   Target* TargetFor(const RenderTexture& rt);
   GLuint TextureFor(const Texture2D* texture, bool& flipV);
   void SetCommon(const Program& p, const CameraPass& pass, const Matrix4x4& viewProj);
-  void DrawMeshes(std::span<const MeshBatch> batches, const CameraPass& pass);
+  /// Blended lists switch between alpha and additive blending per batch.
+  void DrawMeshes(std::span<const MeshBatch> batches, bool blended);
   void ReleaseGone();
 
   Program mesh_, sky_, shadow_, billboard_, line_, ui_;
-  GLint meshViewProj_ = -1, meshHasTex_ = -1, meshFlip_ = -1;
+  GLint meshViewProj_ = -1, meshHasTex_ = -1, meshFlip_ = -1, meshAdditive_ = -1;
   GLuint skyVao_ = 0, skyVbo_ = 0;
   GLuint quadVbo_ = 0;  ///< corners (-1,-1)..(1,1) as a strip
   GLuint shadowVao_ = 0, billboardVao_ = 0, lineVao_ = 0, uiVao_ = 0;
@@ -414,6 +421,7 @@ bool Gles3Backend::Init(std::string& error) {
   meshViewProj_ = mesh_.Loc("uViewProj");
   meshHasTex_ = mesh_.Loc("uHasTex");
   meshFlip_ = mesh_.Loc("uFlipV");
+  meshAdditive_ = mesh_.Loc("uAdditive");
   for (const Program* p : {&mesh_, &ui_}) {
     glUseProgram(p->id);
     glUniform1i(p->Loc("uTex"), 0);
@@ -697,13 +705,25 @@ void Gles3Backend::SetCommon(const Program& p, const CameraPass& pass, const Mat
   glUniform3f(p.Loc("uFogColor"), env.fogColor.r, env.fogColor.g, env.fogColor.b);
 }
 
-void Gles3Backend::DrawMeshes(std::span<const MeshBatch> batches, const CameraPass& pass) {
-  (void)pass;
+void Gles3Backend::DrawMeshes(std::span<const MeshBatch> batches, bool blended) {
   const GLsizei stride = sizeof(InstanceData);
+  int additive = -1;  // the blending set up for the last batch; -1: none yet
   for (const MeshBatch& b : batches) {
     if (!b.mesh || !b.instanceCount) continue;
     GpuMesh* g = MeshFor(*b.mesh);
     if (!g) continue;
+    if (blended && additive != static_cast<int>(b.additive)) {
+      additive = b.additive;
+      if (b.additive) {
+        // Glows show from both sides and add light whatever lies behind them.
+        glDisable(GL_CULL_FACE);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+      } else {
+        glEnable(GL_CULL_FACE);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+      }
+      glUniform1f(meshAdditive_, b.additive ? 1.0f : 0.0f);
+    }
     glBindVertexArray(g->vao);
     glBindBuffer(GL_ARRAY_BUFFER, instances_.id);
     size_t base = static_cast<size_t>(b.firstInstance) * stride;
@@ -723,6 +743,11 @@ void Gles3Backend::DrawMeshes(std::span<const MeshBatch> batches, const CameraPa
                             static_cast<GLsizei>(b.instanceCount));
   }
   glBindVertexArray(0);
+  if (additive == 1) {
+    glEnable(GL_CULL_FACE);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUniform1f(meshAdditive_, 0.0f);
+  }
 }
 
 void Gles3Backend::DrawPass(const CameraPass& pass) {
@@ -790,7 +815,8 @@ void Gles3Backend::DrawPass(const CameraPass& pass) {
   glUniform3f(mesh_.Loc("uLightColor"), env.lightColor.r, env.lightColor.g, env.lightColor.b);
   glUniform3f(mesh_.Loc("uAmbientSky"), env.ambientSky.r, env.ambientSky.g, env.ambientSky.b);
   glUniform3f(mesh_.Loc("uAmbientGround"), env.ambientGround.r, env.ambientGround.g, env.ambientGround.b);
-  DrawMeshes(pass.opaque, pass);
+  glUniform1f(meshAdditive_, 0.0f);
+  DrawMeshes(pass.opaque, false);
 
   // Everything after this blends and leaves depth alone.
   glEnable(GL_BLEND);
@@ -826,7 +852,7 @@ void Gles3Backend::DrawPass(const CameraPass& pass) {
   if (!pass.transparent.empty()) {
     glEnable(GL_CULL_FACE);
     glUseProgram(mesh_.id);
-    DrawMeshes(pass.transparent, pass);
+    DrawMeshes(pass.transparent, true);
   }
 
   if (!pass.billboards.empty()) {
@@ -855,6 +881,23 @@ void Gles3Backend::DrawPass(const CameraPass& pass) {
       glUniform1f(additiveLoc, b.additive ? 1.0f : 0.0f);
       glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(b.count));
     }
+  }
+
+  if (!pass.viewModelOpaque.empty() || !pass.viewModelTransparent.empty()) {
+    // The held weapon goes last, squeezed into the front of the depth range: it still hides
+    // itself correctly, but a wall it pokes into (it reaches past the player's capsule) never
+    // covers it.
+    glDepthRangef(0.0f, kViewModelDepthRange);
+    glUseProgram(mesh_.id);
+    glEnable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    DrawMeshes(pass.viewModelOpaque, false);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    DrawMeshes(pass.viewModelTransparent, true);
+    glDepthRangef(0.0f, 1.0f);
   }
   glBindVertexArray(0);
   glDepthMask(GL_TRUE);

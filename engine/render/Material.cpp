@@ -27,6 +27,7 @@ void Material::Serialize(Archive& ar) {
     else throw SerializeError(ar.where() + ".shading: expected \"lit\" or \"unlit\", got \"" + mode + "\"");
   }
   ar.Field("transparent", transparent);
+  ar.Field("additive", additive);
   ar.Field("noise", noise);
   ar.Field("noiseScale", noiseScale);
   if (ar.IsReading()) {

@@ -28,6 +28,7 @@ struct MaterialRecord {
 }  // namespace
 
 void MeshRenderer::Serialize(Archive& ar) {
+  ar.Field("viewModel", viewModel);
   if (!ar.IsReading()) {
     ar.Field("mesh", meshName);
     if (material && !material->path.empty()) {

@@ -17,6 +17,9 @@ class MeshRenderer : public Component {
   std::shared_ptr<Mesh> mesh;          ///< nullptr draws nothing
   std::shared_ptr<Material> material;  ///< nullptr: Material::Default()
   std::string meshName;                ///< primitive name or resource path it came from
+  /// Part of the first-person view (held weapon, hands): drawn after the world in the front of the
+  /// depth range, so a wall the gun pokes into never covers it.
+  bool viewModel = false;
 
   /// Sets the mesh to a primitive or a Mesh resource; false (and no mesh) when neither exists.
   bool SetMesh(const std::string& primitiveOrPath);

@@ -29,6 +29,7 @@ struct MeshBatch {
   const Texture2D* texture = nullptr;  ///< nullptr: untextured
   uint32_t firstInstance = 0;
   uint32_t instanceCount = 0;
+  bool additive = false;  ///< blended lists only: added onto the target, both faces
 };
 
 /// A camera-facing particle.
@@ -86,6 +87,10 @@ struct CameraPass {
   std::span<const InstanceData> instances;
   std::span<const MeshBatch> opaque;
   std::span<const MeshBatch> transparent;  ///< already back to front
+  /// The first-person view (held weapon, hands), drawn after everything else in the front of the
+  /// depth range so the world never covers it; same instance list.
+  std::span<const MeshBatch> viewModelOpaque;
+  std::span<const MeshBatch> viewModelTransparent;  ///< already back to front
   std::span<const ShadowDisc> shadows;
   std::span<const LineVertex> lines;
   std::span<const Billboard> billboards;

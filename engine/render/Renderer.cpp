@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <fstream>
 
 #include "engine/core/GameObject.h"
@@ -176,7 +177,8 @@ void Renderer::Render() {
     if (pass.viewport[2] <= 0 || pass.viewport[3] <= 0) continue;
     backend_->DrawPass(pass);
     ++stats_.cameras;
-    stats_.drawCalls += static_cast<int>(pass.opaque.size() + pass.transparent.size() + pass.billboardBatches.size()) +
+    stats_.drawCalls += static_cast<int>(pass.opaque.size() + pass.transparent.size() + pass.viewModelOpaque.size() +
+                                         pass.viewModelTransparent.size() + pass.billboardBatches.size()) +
                         (pass.shadows.empty() ? 0 : 1) + (pass.lines.empty() ? 0 : 1) +
                         (pass.clear == render::CameraClearFlags::Skybox ? 1 : 0);
   }
@@ -223,6 +225,7 @@ void Renderer::CollectMeshes(const Camera& camera, const Matrix4x4& viewProj, re
   staged_.clear();
   stagedMesh_.clear();
   stagedTexture_.clear();
+  stagedAdditive_.clear();
   const Vector3 eye = pass.position;
   // Below this size on screen (bounding radius over distance, about 12 px at 720p) a mesh
   // switches to its coarse stand-in.
@@ -252,14 +255,17 @@ void Renderer::CollectMeshes(const Camera& camera, const Matrix4x4& viewProj, re
     staged_.push_back(inst);
     stagedMesh_.push_back(mesh);
     stagedTexture_.push_back(mat.mainTexture.get());
-    // Opaque: group by texture then mesh. Transparent: far first.
-    uint64_t key = mat.transparent ? (1ull << 63) : 0;
-    sort_.push_back({key, mat.transparent ? -dist : 0.0f, index});
+    // Lists in draw order: world opaque, view model opaque, world blended, view model blended.
+    // Opaque: group by texture then mesh. Blended: far first.
+    const bool blended = mat.blended();
+    uint64_t key = (blended ? kBlendedKey : 0) | (r->viewModel ? kViewModelKey : 0);
+    sort_.push_back({key, blended ? -dist : 0.0f, index});
+    stagedAdditive_.push_back(mat.additive);
   }
   stats_.visible += static_cast<int>(staged_.size());
   std::sort(sort_.begin(), sort_.end(), [this](const SortItem& a, const SortItem& b) {
     if (a.key != b.key) return a.key < b.key;
-    if (a.key == 0) {
+    if (!(a.key & kBlendedKey)) {
       const Texture2D* ta = stagedTexture_[a.index];
       const Texture2D* tb = stagedTexture_[b.index];
       if (ta != tb) return std::less<const Texture2D*>()(ta, tb);
@@ -272,25 +278,27 @@ void Renderer::CollectMeshes(const Camera& camera, const Matrix4x4& viewProj, re
     return a.index < b.index;
   });
   instances_.clear();
-  opaque_.clear();
-  transparent_.clear();
+  for (auto& list : batches_) list.clear();
   for (const SortItem& item : sort_) {
-    auto& batches = item.key ? transparent_ : opaque_;
+    auto& batches = batches_[(item.key & kBlendedKey ? 2 : 0) + (item.key & kViewModelKey ? 1 : 0)];
     const Mesh* mesh = stagedMesh_[item.index];
     const Texture2D* tex = stagedTexture_[item.index];
+    const bool additive = stagedAdditive_[item.index];
     auto at = static_cast<uint32_t>(instances_.size());
     instances_.push_back(staged_[item.index]);
     if (!batches.empty() && batches.back().mesh == mesh && batches.back().texture == tex &&
-        batches.back().firstInstance + batches.back().instanceCount == at) {
+        batches.back().additive == additive && batches.back().firstInstance + batches.back().instanceCount == at) {
       ++batches.back().instanceCount;
     } else {
-      batches.push_back({mesh, tex, at, 1});
+      batches.push_back({mesh, tex, at, 1, additive});
     }
   }
   stats_.instances += static_cast<int>(instances_.size());
   pass.instances = instances_;
-  pass.opaque = opaque_;
-  pass.transparent = transparent_;
+  pass.opaque = batches_[0];
+  pass.viewModelOpaque = batches_[1];
+  pass.transparent = batches_[2];
+  pass.viewModelTransparent = batches_[3];
 }
 
 void Renderer::CollectShadows(const Camera& camera, render::CameraPass& pass) {
@@ -312,55 +320,95 @@ void Renderer::CollectShadows(const Camera& camera, render::CameraPass& pass) {
 }
 
 namespace {
-// Appends a camera-facing ribbon through `count` points; width and colour come from `at(i)`.
-template <class PointAt>
-void AppendRibbon(std::vector<render::LineVertex>& out, const Vector3& eye, int count, PointAt at) {
-  if (count < 2) return;
-  Vector3 prevL{0}, prevR{0};
-  Color prevC;
-  for (int i = 0; i < count; ++i) {
-    Vector3 p;
-    float width;
-    Color c;
-    at(i, p, width, c);
-    Vector3 before, after;
-    float w0;
-    Color c0;
-    at(std::max(i - 1, 0), before, w0, c0);
-    at(std::min(i + 1, count - 1), after, w0, c0);
-    Vector3 tangent = Vec3::Normalized(after - before);
-    Vector3 side = Vec3::Normalized(glm::cross(tangent, eye - p));
-    if (side == Vector3(0)) side = Vector3(0, 1, 0);
-    Vector3 l = p - side * (width * 0.5f), r = p + side * (width * 0.5f);
-    if (i > 0) {
-      out.push_back({prevL, prevC});
-      out.push_back({l, c});
-      out.push_back({r, c});
-      out.push_back({prevL, prevC});
-      out.push_back({r, c});
-      out.push_back({prevR, prevC});
-    }
-    prevL = l;
-    prevR = r;
-    prevC = c;
-  }
+constexpr float kSamePoint = 1e-4f;  ///< points closer than this are one [m]
+constexpr float kEndOn = 1e-3f;      ///< sine of the angle under which a segment is seen end-on
+
+bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+// The unit vector across `along` that faces `toEye`, or zero when they are (nearly) parallel.
+Vector3 FacingSide(const Vector3& along, const Vector3& toEye) {
+  Vector3 side = glm::cross(Vec3::Normalized(along), Vec3::Normalized(toEye));
+  float len = glm::length(side);
+  return len > kEndOn ? side / len : Vector3(0);
 }
 }  // namespace
 
+void Renderer::AppendRibbon(const RibbonCamera& cam) {
+  std::vector<RibbonPoint>& pts = ribbon_;
+  // Repeated points make segments of no length: keep the first of each run (and only finite ones).
+  size_t n = 0;
+  for (const RibbonPoint& q : pts) {
+    if (!Finite(q.position)) continue;
+    if (n > 0 && glm::distance(pts[n - 1].position, q.position) < kSamePoint) continue;
+    pts[n++] = q;
+  }
+  pts.resize(n);
+  if (n < 2) return;
+  Vector3 prevSide{0};
+  for (size_t i = 0; i < n; ++i) {
+    RibbonPoint& q = pts[i];
+    Vector3 toEye = cam.eye - q.position;
+    if (glm::dot(toEye, toEye) < kSamePoint * kSamePoint) toEye = -cam.forward;  // a point in the eye
+    const Vector3& before = pts[i > 0 ? i - 1 : 0].position;
+    const Vector3& after = pts[i + 1 < n ? i + 1 : n - 1].position;
+    // Across the ribbon and facing the camera. Where the mean direction runs at the eye, a
+    // segment's own direction serves; failing that, the camera's up or right across the line.
+    Vector3 side = FacingSide(after - before, toEye);
+    if (side == Vector3(0) && i > 0) side = FacingSide(q.position - before, toEye);
+    if (side == Vector3(0) && i + 1 < n) side = FacingSide(after - q.position, toEye);
+    if (side == Vector3(0)) {
+      Vector3 along = Vec3::Normalized(after - before);
+      for (const Vector3& axis : {cam.up, cam.right}) {
+        side = Vec3::Normalized(axis - along * glm::dot(axis, along));
+        if (side != Vector3(0)) break;
+      }
+    }
+    // One winding along the whole ribbon, so no quad is drawn twisted.
+    if (glm::dot(side, prevSide) < 0.0f) side = -side;
+    prevSide = side;
+    q.side = side;
+  }
+  for (size_t i = 1; i < n; ++i) {
+    const RibbonPoint& a = pts[i - 1];
+    const RibbonPoint& b = pts[i];
+    // A segment whose line runs through the eye is a dot on screen: drawn, it would be a strip
+    // standing across the near plane.
+    Vector3 mid = (a.position + b.position) * 0.5f;
+    if (glm::distance(mid, cam.eye) < kSamePoint || FacingSide(b.position - a.position, cam.eye - mid) == Vector3(0))
+      continue;
+    Vector3 al = a.position - a.side * (a.width * 0.5f), ar = a.position + a.side * (a.width * 0.5f);
+    Vector3 bl = b.position - b.side * (b.width * 0.5f), br = b.position + b.side * (b.width * 0.5f);
+    lineVerts_.push_back({al, a.color});
+    lineVerts_.push_back({bl, b.color});
+    lineVerts_.push_back({br, b.color});
+    lineVerts_.push_back({al, a.color});
+    lineVerts_.push_back({br, b.color});
+    lineVerts_.push_back({ar, a.color});
+  }
+}
+
 void Renderer::CollectLines(const Camera& camera, render::CameraPass& pass) {
   lineVerts_.clear();
-  const Vector3 eye = pass.position;
+  RibbonCamera cam;
+  cam.eye = pass.position;
+  // Camera axes in world space: rows of the view matrix (it looks along -Z of view space).
+  cam.right = Vector3(pass.view[0][0], pass.view[1][0], pass.view[2][0]);
+  cam.up = Vector3(pass.view[0][1], pass.view[1][1], pass.view[2][1]);
+  cam.forward = -Vector3(pass.view[0][2], pass.view[1][2], pass.view[2][2]);
   for (const LineRenderer* line : lines.items) {
     if (!OnLayer(camera.cullingMask, line)) continue;
     int n = static_cast<int>(line->positions.size());
+    if (n < 2) continue;
     const Matrix4x4* local = line->useWorldSpace ? nullptr : &line->transform()->localToWorldMatrix();
-    AppendRibbon(lineVerts_, eye, n, [&](int i, Vector3& p, float& w, Color& c) {
-      float t = n > 1 ? static_cast<float>(i) / (n - 1) : 0.0f;
-      p = line->positions[i];
+    ribbon_.clear();
+    for (int i = 0; i < n; ++i) {
+      float t = static_cast<float>(i) / (n - 1);
+      Vector3 p = line->positions[i];
       if (local) p = Vector3(*local * Vector4(p, 1.0f));
-      w = Mathf::LerpUnclamped(line->startWidth, line->endWidth, t);
-      c = Lerp(line->startColor, line->endColor, t);
-    });
+      ribbon_.push_back({p, Mathf::LerpUnclamped(line->startWidth, line->endWidth, t),
+                         Lerp(line->startColor, line->endColor, t), Vector3(0)});
+    }
+    AppendRibbon(cam);
   }
   for (const TrailRenderer* trail : trails.items) {
     if (!OnLayer(camera.cullingMask, trail)) continue;
@@ -368,14 +416,16 @@ void Renderer::CollectLines(const Camera& camera, render::CameraPass& pass) {
     Vector3 head = trail->transform()->position();
     bool addHead = trail->emitting && n > 0 && trail->point(n - 1) != head;
     int total = n + (addHead ? 1 : 0);
-    AppendRibbon(lineVerts_, eye, total, [&](int i, Vector3& p, float& w, Color& c) {
+    if (total < 2) continue;
+    ribbon_.clear();
+    for (int i = 0; i < total; ++i) {
       // t = 0 at the head (newest), 1 at the tail, by age.
       float age = i < n ? trail->pointAge(i) : 0.0f;
       float t = Mathf::Clamp01(age / trail->time);
-      p = i < n ? trail->point(i) : head;
-      w = Mathf::LerpUnclamped(trail->startWidth, trail->endWidth, t);
-      c = Lerp(trail->startColor, trail->endColor, t);
-    });
+      ribbon_.push_back({i < n ? trail->point(i) : head, Mathf::LerpUnclamped(trail->startWidth, trail->endWidth, t),
+                         Lerp(trail->startColor, trail->endColor, t), Vector3(0)});
+    }
+    AppendRibbon(cam);
   }
   stats_.lineVertices += static_cast<int>(lineVerts_.size());
   pass.lines = lineVerts_;

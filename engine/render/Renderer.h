@@ -112,6 +112,17 @@ class Renderer : public EngineSystem {
   void CollectShadows(const Camera& camera, render::CameraPass& pass);
   void CollectLines(const Camera& camera, render::CameraPass& pass);
   void CollectParticles(const Camera& camera, const Matrix4x4& viewProj, render::CameraPass& pass);
+  struct RibbonPoint {
+    Vector3 position;
+    float width;
+    Color color;
+    Vector3 side;  ///< across the ribbon, facing the camera (filled by AppendRibbon)
+  };
+  struct RibbonCamera {
+    Vector3 eye, right, up, forward;
+  };
+  /// Appends ribbon_ as camera-facing triangles to lineVerts_.
+  void AppendRibbon(const RibbonCamera& camera);
   void RefreshLight();
 
   std::unique_ptr<render::RenderBackend> backend_;
@@ -130,9 +141,13 @@ class Renderer : public EngineSystem {
   std::vector<render::InstanceData> staged_, instances_;
   std::vector<const Mesh*> stagedMesh_;
   std::vector<const Texture2D*> stagedTexture_;
-  std::vector<render::MeshBatch> opaque_, transparent_;
+  std::vector<bool> stagedAdditive_;
+  static constexpr uint64_t kBlendedKey = 1ull << 63, kViewModelKey = 1ull << 62;
+  /// World opaque, view model opaque, world blended, view model blended.
+  std::vector<render::MeshBatch> batches_[4];
   std::vector<render::ShadowDisc> shadowDiscs_;
   std::vector<render::LineVertex> lineVerts_;
+  std::vector<RibbonPoint> ribbon_;
   std::vector<render::Billboard> billboards_;
   std::vector<render::BillboardBatch> billboardBatches_;
   std::vector<std::pair<float, ParticleSystem*>> systemOrder_;

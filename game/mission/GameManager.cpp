@@ -617,6 +617,7 @@ GameObject* GameManager::CreateShootBullet(const kits::fps::ShotRequest& shot) {
   go->transform()->SetPositionAndRotation(shot.position, shot.rotation);
   if (auto* script = go->GetComponent<PlayerBulletScript>()) {
     script->shotDamage = shot.damage;
+    script->muzzlePoint = shot.muzzlePoint;  // the tracer's start; the ray keeps the shot's own
     if (script->isAWM) Bus().TriggerEvent(EventStringEnum::OnWeaponFired);
     script->DoTryHit();
   }

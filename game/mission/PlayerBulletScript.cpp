@@ -1,5 +1,7 @@
 #include "game/mission/PlayerBulletScript.h"
 
+#include <algorithm>
+
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Instantiate.h"
 #include "engine/render/Camera.h"
@@ -34,10 +36,16 @@ void PlayerBulletScript::Awake() {
   _bulletHitGroundEffect = rm.GroundEffect();
 }
 
-void PlayerBulletScript::OnDisable() { pending_ = false; }
+void PlayerBulletScript::OnDisable() {
+  pending_ = false;
+  muzzlePoint.reset();
+}
 
 void PlayerBulletScript::DoTryHit() {
-  _startPosition = transform()->position();
+  // The tracer leaves the gun's barrel; the ray leaves the camera, so the crosshair stays honest.
+  _startPosition = muzzlePoint.value_or(transform()->position());
+  muzzleUsed_ = muzzlePoint.has_value();
+  muzzlePoint.reset();
   if (GameManager* gm = GameManager::Instance) gm->DespawnToPool(gameObject(), _lifeTime);
   else Destroy(gameObject(), _lifeTime);
   pending_ = true;
@@ -147,11 +155,14 @@ void PlayerBulletScript::TrySpawnFX() {
 void PlayerBulletScript::SpawnObj(const Vector3& position, const Quaternion& rotation, const engine::Template& effect,
                                   const RaycastHit& hit) {
   GameManager* gm = GameManager::Instance;
-  GameObject* go = gm ? gm->SpawnFromPool(effect, position, rotation) : engine::Instantiate(effect, position, rotation);
+  // Turned before it comes out of the pool: its particles burst as it is enabled, in the
+  // direction it faces then. Blood keeps the bullet's rotation; the rest face into the surface.
+  Quaternion facing = rotation;
+  const Vector3 into = (hit.point - hit.normal) - position;
+  if (&effect != _bulletHitBloodEffect.get() && glm::dot(into, into) > 1e-12f) facing = Quat::LookRotation(into);
+  GameObject* go = gm ? gm->SpawnFromPool(effect, position, facing) : engine::Instantiate(effect, position, facing);
   if (!go) return;
-  go->transform()->SetPosition(position);
-  if (&effect == _bulletHitBloodEffect.get()) go->transform()->SetRotation(rotation);
-  else go->transform()->LookAt(hit.point - hit.normal);  // forward into the surface
+  go->transform()->SetPositionAndRotation(position, facing);
   if (auto* fx = go->GetComponent<ShootEffectScript>()) fx->DesSpawn(1.0f);
   else if (gm) gm->DespawnToPool(go, 1.0f);  // an effect without the script would stay out of the pool for good
 }
@@ -159,6 +170,10 @@ void PlayerBulletScript::SpawnObj(const Vector3& position, const Quaternion& rot
 void PlayerBulletScript::CreateBulletTrack() {
   if (!_bulletTrack) return;
   if (!_bulletTrack->root.is_object()) return;
+  // A gun pushed into a wall has its barrel tip past the hit: a tracer from there would run
+  // backwards out of the wall, so it starts at the bullet instead.
+  if (muzzleUsed_ && glm::dot(_endPositon - _startPosition, transform()->forward()) <= 0.0f)
+    _startPosition = transform()->position();
   // Tracers come from the pool like the bullets: one is made per shot, and building a template per
   // shot is most of what a firefight would allocate.
   GameManager* gm = GameManager::Instance;
@@ -214,15 +229,37 @@ void BulletTrack::DoMove(const Vector3& start, const Vector3& end) {
   _startPositon = start;
   _endPosition = end;
   transform()->SetLocalScale(engine::Vec3::one);
-  transform()->SetPosition(start);
   direction = engine::Vec3::Normalized(end - start);
   isCanDoMove = true;
+  // The head leaves a streak ahead of the start, so the frame of the shot already shows the
+  // tracer coming out of the barrel.
+  travelled_ = streakLength;
+  transform()->SetPosition(engine::Vec3::MoveTowards(start, end, travelled_));
+  if (auto* line = GetComponent<engine::LineRenderer>()) {
+    line->useWorldSpace = true;
+    DrawStreak();
+    line->SetEnabled(true);
+  }
   if (auto* trail = GetComponent<engine::TrailRenderer>()) {
     trail->Clear();
+    trail->emitting = true;
     trail->SetEnabled(true);
   }
   if (GameManager* gm = GameManager::Instance) gm->DespawnToPool(gameObject(), destryTime);
   else Destroy(gameObject(), destryTime);
+}
+
+Vector3 BulletTrack::tail() const {
+  const float length = engine::Vec3::Distance(_startPositon, _endPosition);
+  return _startPositon + direction * std::clamp(travelled_ - streakLength, 0.0f, length);
+}
+
+void BulletTrack::DrawStreak() {
+  auto* line = GetComponent<engine::LineRenderer>();
+  if (!line) return;
+  line->positions.resize(2);  // kept between uses: no allocation once pooled
+  line->positions[0] = tail();
+  line->positions[1] = head();
 }
 
 void BulletTrack::DestroyObj() {
@@ -233,9 +270,14 @@ void BulletTrack::DestroyObj() {
 
 void BulletTrack::Update() {
   if (!isCanDoMove) return;
-  transform()->SetPosition(
-      engine::Vec3::MoveTowards(transform()->position(), _endPosition, moveSpeed * engine::Time::deltaTime()));
-  if (engine::Vec3::Distance(transform()->position(), _endPosition) < 0.3f) {
+  // The head stops at the end point; the tail goes on until it gets there too.
+  const float step = moveSpeed * engine::Time::deltaTime();
+  travelled_ += step;
+  transform()->SetPosition(engine::Vec3::MoveTowards(transform()->position(), _endPosition, step));
+  DrawStreak();
+  // Done when the tail has caught up with the hit: the streak runs into it rather than vanishing
+  // a streak short.
+  if (engine::Vec3::Distance(tail(), _endPosition) < 0.3f) {
     isCanDoMove = false;
     DestroyObj();
   }
@@ -244,6 +286,9 @@ void BulletTrack::Update() {
 void BulletTrack::Serialize(engine::Archive& ar) {
   ar.Field("moveSpeed", moveSpeed);
   ar.Field("destryTime", destryTime);
+  ar.Field("streakLength", streakLength);
+  if (ar.IsReading() && !(streakLength >= 0.0f))
+    throw engine::SerializeError(ar.where() + ".streakLength: expected a number >= 0 (metres)");
 }
 
 // ---- ShootEffectScript ----

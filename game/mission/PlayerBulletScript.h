@@ -5,6 +5,7 @@
 // ShootEffectScript returns a pooled effect by itself; BulletTrack is the tracer.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -51,6 +52,9 @@ class PlayerBulletScript : public engine::MonoBehaviour {
   Vector3 _startPosition{0.0f}, _endPositon{0.0f};
   /// The kit shot's own damage, used when no catalogue weapon is held.
   float shotDamage = 0.0f;
+  /// The gun's barrel tip for the next DoTryHit: the tracer starts there instead of at the bullet
+  /// (the camera), while the ray still leaves from the bullet. Used once, then cleared.
+  std::optional<Vector3> muzzlePoint;
 
   void DoTryHit();
   bool TryHit();
@@ -69,6 +73,7 @@ class PlayerBulletScript : public engine::MonoBehaviour {
  private:
   void Play(const Asset<engine::AudioClip>& clip);
   bool pending_ = false;
+  bool muzzleUsed_ = false;  ///< the pending tracer starts at the gun's muzzle
   std::minstd_rand rng_{0xb011e7u};
 };
 
@@ -87,19 +92,31 @@ class BulletHitPass : public engine::EngineSystem {
   std::vector<Ref<PlayerBulletScript>> running_;
 };
 
+/// The tracer: a short streak whose head runs from the start to the end point at moveSpeed and whose
+/// tail follows `streakLength` behind, never behind the start. Drawn by a LineRenderer on the same
+/// object (tail to head), or by a TrailRenderer that emits while it moves. It is put away once the
+/// tail has reached the end point, or after destryTime at the latest.
 class BulletTrack : public engine::MonoBehaviour {
  public:
   Vector3 _startPositon{0.0f}, _endPosition{0.0f};
-  float moveSpeed = 10.0f;   ///< [m/s]
-  float destryTime = 1.0f;   ///< [s]
+  float moveSpeed = 10.0f;    ///< [m/s]
+  float destryTime = 1.0f;    ///< [s]
+  float streakLength = 0.0f;  ///< [m] [Limit: >= 0]
   bool _isCreate = false;
   Vector3 direction{0.0f};
   bool isCanDoMove = false;
 
   void DoMove(const Vector3& start, const Vector3& end);
   void DestroyObj();
+  /// The streak's ends as drawn this frame.
+  Vector3 head() const { return transform()->position(); }
+  Vector3 tail() const;
   void Update() override;
   void Serialize(engine::Archive& ar) override;
+
+ private:
+  void DrawStreak();
+  float travelled_ = 0.0f;  ///< how far the head would be without stopping at the end [m]
 };
 
 class ShootEffectScript : public engine::MonoBehaviour {

@@ -18,6 +18,7 @@ void RegisterFpsComponents() {
   r.Register<WeaponHandler>("WeaponHandler");
   r.Register<Weapon>("Weapon");
   r.Register<ProjectileShooter>("ProjectileShooter");
+  r.Register<MuzzleFlash>("MuzzleFlash");
   r.Register<PlayerLook>("PlayerLook");
   r.Register<PlayerMotor>("PlayerMotor");
   r.Register<FirstPersonInput>("FirstPersonInput");

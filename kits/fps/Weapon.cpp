@@ -4,14 +4,37 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Instantiate.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
 #include "kits/fps/Damage.h"
 #include "kits/fps/Explosion.h"
 
 namespace kits::fps {
 
 using engine::Vector3;
+
+namespace {
+// Visits the objects below `t` that belong to this weapon, parents first, leaving out other
+// weapons and cameras (a weapon on the player's own object would otherwise claim the whole
+// player). Stops as soon as `visit` returns true.
+template <class Visit>
+bool VisitOwn(const engine::Transform& t, Visit& visit) {
+  for (engine::Transform* child : t.children()) {
+    engine::GameObject* go = child->gameObject();
+    if (go->GetComponent<Weapon>() || go->GetComponent<engine::Camera>()) continue;
+    if (visit(*go) || VisitOwn(*child, visit)) return true;
+  }
+  return false;
+}
+
+void SetViewModel(engine::GameObject& go, bool on) {
+  for (auto* r : go.GetComponents<engine::MeshRenderer>()) r->viewModel = on;
+}
+}  // namespace
 
 const std::string& Weapon::weaponName() const {
   if (itemType && !itemType->displayName.empty()) return itemType->displayName;
@@ -32,6 +55,17 @@ void Weapon::SetItemType(std::shared_ptr<ItemType> type) {
   itemType.ptr = std::move(type);
 }
 
+void Weapon::ApplyViewModel() {
+  SetViewModel(*gameObject(), viewModel);
+  auto mark = [this](engine::GameObject& go) {
+    SetViewModel(go, viewModel);
+    return false;
+  };
+  VisitOwn(*transform(), mark);
+}
+
+void Weapon::Awake() { ApplyViewModel(); }
+
 void Weapon::Serialize(engine::Archive& ar) {
   ar.Field("itemType", itemType);
   ar.Field("ammoCount", ammoCount);
@@ -39,6 +73,7 @@ void Weapon::Serialize(engine::Archive& ar) {
   ar.Field("reloadDuration", reloadDuration);
   ar.Field("zoomFieldOfView", zoomFieldOfView);
   ar.Field("wieldDuration", wieldDuration);
+  ar.Field("viewModel", viewModel);
   if (!ar.IsReading()) return;
   const std::string& w = ar.where();
   if (itemType && itemType->kind != ItemKind::UnitBank)
@@ -49,6 +84,87 @@ void Weapon::Serialize(engine::Archive& ar) {
   if (!(zoomFieldOfView == 0.0f || (zoomFieldOfView >= 1.0f && zoomFieldOfView <= 179.0f)))
     throw engine::SerializeError(w + ".zoomFieldOfView: expected 0 (no zoom) or 1 to 179 degrees");
   if (!(wieldDuration >= 0.0f)) throw engine::SerializeError(w + ".wieldDuration: expected a number >= 0");
+}
+
+// ---- MuzzleFlash ----
+
+void MuzzleFlash::Awake() {
+  baseScale_ = transform()->localScale();
+  scaleKnown_ = true;
+}
+
+void MuzzleFlash::Show() {
+  engine::Transform* t = transform();
+  if (!scaleKnown_) {
+    baseScale_ = t->localScale();
+    scaleKnown_ = true;
+  }
+  std::uniform_real_distribution<float> u(0.0f, 1.0f);
+  roll_ = u(rng_) * 360.0f;
+  const float size = 1.0f + (2.0f * u(rng_) - 1.0f) * sizeJitter;
+  hideAt_ = engine::Time::time() + duration;
+  if (!gameObject()->activeSelf()) gameObject()->SetActive(true);
+  t->SetLocalRotation(engine::Quat::AngleAxis(roll_, engine::Vec3::forward));
+  t->SetLocalScale(baseScale_ * size);
+}
+
+bool MuzzleFlash::showing() const { return gameObject()->activeInHierarchy() && engine::Time::time() < hideAt_; }
+
+void MuzzleFlash::Update() {
+  if (engine::Time::time() >= hideAt_) gameObject()->SetActive(false);
+}
+
+void MuzzleFlash::OnDisable() {
+  // Put away with the weapon: brought out again, it must not show the last shot's flash.
+  hideAt_ = -1.0;
+  if (gameObject()->activeSelf()) gameObject()->SetActive(false);
+}
+
+void MuzzleFlash::Serialize(engine::Archive& ar) {
+  ar.Field("duration", duration);
+  ar.Field("sizeJitter", sizeJitter);
+  if (!ar.IsReading()) return;
+  if (!(duration > 0.0f)) throw engine::SerializeError(ar.where() + ".duration: expected a number > 0 (seconds)");
+  if (!(sizeJitter >= 0.0f && sizeJitter <= 0.9f))
+    throw engine::SerializeError(ar.where() + ".sizeJitter: expected 0 to 0.9");
+}
+
+// ---- ProjectileShooter ----
+
+void ProjectileShooter::Awake() { RefreshMuzzle(); }
+
+void ProjectileShooter::RefreshMuzzle() {
+  engine::Transform* found = nullptr;
+  auto findMuzzle = [&found](engine::GameObject& go) {
+    if (go.name == "Muzzle") found = go.transform();
+    return found != nullptr;
+  };
+  VisitOwn(*transform(), findMuzzle);
+  muzzlePoint_ = found;
+  // A flash already below the weapon serves (content's own, or one copied along with a cloned
+  // weapon); otherwise one is built from the template, once.
+  MuzzleFlash* flash = nullptr;
+  auto findFlash = [&flash](engine::GameObject& go) {
+    flash = go.GetComponent<MuzzleFlash>();
+    return flash != nullptr;
+  };
+  VisitOwn(*transform(), findFlash);
+  engine::Transform* at = found ? found : transform();
+  if (!flash && muzzleFlash && !builtFlash_) {
+    if (engine::GameObject* go = engine::Instantiate(*muzzleFlash.get(), at)) {
+      builtFlash_ = go;
+      go->SetActive(false);
+      flash = go->GetComponent<MuzzleFlash>();
+      if (!flash)
+        Debug::LogError("ProjectileShooter on \"" + gameObject()->name + "\": muzzleFlash \"" + muzzleFlash.path +
+                        "\" has no MuzzleFlash on its root; the weapon fires without a flash");
+      if (auto* weapon = GetComponent<Weapon>()) weapon->ApplyViewModel();
+    }
+  }
+  // The flash built here follows the marker when the model changes.
+  if (flash && flash->gameObject() == builtFlash_.get() && flash->transform()->parent() != at)
+    flash->transform()->SetParent(at, false);
+  flash_ = flash;
 }
 
 engine::Quaternion ProjectileShooter::Deviate(const engine::Quaternion& aim, float degrees) {
@@ -77,6 +193,8 @@ engine::GameObject* ProjectileShooter::Fire(const engine::Transform& aim, float 
   shot.launchSpeed = launchSpeed;
   shot.weapon = GetComponent<Weapon>();
   shot.shooter = shooter;
+  if (const engine::Transform* tip = muzzlePoint_.get()) shot.muzzlePoint = tip->position();
+  if (MuzzleFlash* f = flash_.get()) f->Show();
 
   engine::GameObject* made = nullptr;
   if (create) {
@@ -115,6 +233,7 @@ void ProjectileShooter::Serialize(engine::Archive& ar) {
   ar.Field("launchSpeed", launchSpeed);
   ar.Field("hitMask", hitMask);
   ar.Field("muzzle", muzzle);
+  ar.Field("muzzleFlash", muzzleFlash);
   if (!ar.IsReading()) return;
   const std::string& w = ar.where();
   if (!(damage >= 0.0f)) throw engine::SerializeError(w + ".damage: expected a number >= 0");

@@ -6,6 +6,8 @@
 #include <set>
 
 #include "engine/core/Instantiate.h"
+#include "engine/image/Texture.h"
+#include "engine/render/Renderer.h"
 #include "game/core/GameConst.h"
 #include "game/core/ResourceManager.h"
 #include "game/core/UIBattleData.h"
@@ -26,6 +28,9 @@ class PackagedContentTest : public testing_support::EngineTest {
   }
   void SetUp() override {
     EngineTest::SetUp();
+    // The hit effects are particles and marks: building them needs the render components.
+    engine::RegisterImageResources();
+    engine::RegisterRenderComponents();
     rm().ClearCache();
   }
   void TearDown() override {
