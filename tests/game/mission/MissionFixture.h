@@ -53,4 +53,13 @@ class MissionTest : public testing_support::EngineTest {
   }
 };
 
+/// The same on the game's own content only: a fixture template of the same path must not stand in
+/// for a shipped one.
+class ShippedMissionTest : public MissionTest {
+ protected:
+  std::vector<std::filesystem::path> ContentRoots() override {
+    return {OUTBREAK_TEST_CONTENT_DIR, OUTBREAK_TEST_GENERATED_CONTENT_DIR};
+  }
+};
+
 }  // namespace mission_test

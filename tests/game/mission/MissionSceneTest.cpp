@@ -22,12 +22,8 @@ namespace {
 using namespace game;
 using namespace game::mission;
 
-class MissionScene : public mission_test::MissionTest {
+class MissionScene : public mission_test::ShippedMissionTest {
  protected:
-  // Only the game's content: a fixture template of the same path must not stand in for a real one.
-  std::vector<std::filesystem::path> ContentRoots() override {
-    return {OUTBREAK_TEST_CONTENT_DIR, OUTBREAK_TEST_GENERATED_CONTENT_DIR};
-  }
   static MissionOptions Map(int map, int level, bool idle = false) {
     MissionOptions o;
     o.map = map;

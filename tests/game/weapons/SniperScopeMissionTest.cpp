@@ -30,12 +30,8 @@ namespace {
 using namespace game;
 using namespace game::mission;
 
-class SniperScopeMission : public mission_test::MissionTest {
+class SniperScopeMission : public mission_test::ShippedMissionTest {
  protected:
-  // Only the game's content: the shipped mission UI and player, not the fixtures' stand-ins.
-  std::vector<std::filesystem::path> ContentRoots() override {
-    return {OUTBREAK_TEST_CONTENT_DIR, OUTBREAK_TEST_GENERATED_CONTENT_DIR};
-  }
   static void SetScreen(int w, int h) {
     engine::DeviceProfile d = engine::Application::device();
     d.screenWidth = w;
