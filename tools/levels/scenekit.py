@@ -87,6 +87,21 @@ class Footprint:
         return math.hypot(ox, oz)
 
 
+def group_node(name, pos, yaw, tag, layer, components):
+    """The node of a group of parts: a frame of its own that children are placed in."""
+    node = {"name": name, "position": r3(list(pos))}
+    if yaw:
+        node["euler"] = [0, round(yaw, 2) + 0.0, 0]
+    if tag:
+        node["tag"] = tag
+    if layer is not None:
+        node["layer"] = layer
+    if components:
+        node["components"] = components
+    node["children"] = []
+    return node
+
+
 class Group:
     """A node with children; parts added through it get colliders, tags and layers and are remembered as
     footprints when they stand in the way of a walker."""
@@ -95,19 +110,9 @@ class Group:
         self.level, self.name, self.frame, self.node = level, name, frame, node
 
     def group(self, name, pos=(0, 0, 0), yaw=0.0, tag=None, layer=None, components=None):
-        x, y, z = pos
-        node = {"name": name, "position": r3([x, y, z])}
-        if yaw:
-            node["euler"] = [0, round(yaw, 2) + 0.0, 0]
-        if tag:
-            node["tag"] = tag
-        if layer is not None:
-            node["layer"] = layer
-        if components:
-            node["components"] = components
-        node["children"] = []
+        node = group_node(name, pos, yaw, tag, layer, components)
         self.node.setdefault("children", []).append(node)
-        return Group(self.level, name, self.frame.child(x, y, z, yaw), node)
+        return Group(self.level, name, self.frame.child(*pos, yaw), node)
 
     def part(self, name, mesh, material, pos, scale, euler=None, solid=True, tag=None, layer=WALL, extra=None,
              collider=None, blocks=True):
@@ -182,19 +187,9 @@ class Level:
         self.barrels = []
 
     def root(self, name, pos=(0, 0, 0), yaw=0.0, tag=None, layer=None, components=None):
-        x, y, z = pos
-        node = {"name": name, "position": r3([x, y, z])}
-        if yaw:
-            node["euler"] = [0, round(yaw, 2) + 0.0, 0]
-        if tag:
-            node["tag"] = tag
-        if layer is not None:
-            node["layer"] = layer
-        if components:
-            node["components"] = components
-        node["children"] = []
+        node = group_node(name, pos, yaw, tag, layer, components)
         self.objects.append(node)
-        return Group(self, name, Frame(x, y, z, yaw), node)
+        return Group(self, name, Frame(*pos, yaw), node)
 
     def add_footprint(self, frame, mesh, pos, scale, euler):
         hx, hy, hz = (h * abs(s) for h, s in zip(HALF[mesh], scale))
