@@ -90,9 +90,8 @@ void PlaceHorde(const ShowcaseOptions& o, const std::vector<game::EnemyItem>& it
     const float r = std::sqrt(Mathf::Lerp(o.nearest * o.nearest, o.farthest * o.farthest, unit(rng)));
     NavMeshHit hit;
     if (!NavMesh::SamplePosition(centre + Vector3(std::sin(a) * r, 0.0f, std::cos(a) * r), hit, 1.5f)) continue;
-    if (playerOnMesh &&
-        (!NavMesh::CalculatePath(hit.position, onMesh.position, NavMesh::AllAreas, path) ||
-         path.status != NavMeshPathStatus::PathComplete))
+    if (playerOnMesh && (!NavMesh::CalculatePath(hit.position, onMesh.position, NavMesh::AllAreas, path) ||
+                         path.status != NavMeshPathStatus::PathComplete))
       continue;
     const size_t k = result.zombies.size();
     // The boss comes midway through the placements, so it is one of the crowd rather than its edge.
@@ -107,8 +106,8 @@ void PlaceHorde(const ShowcaseOptions& o, const std::vector<game::EnemyItem>& it
   if (result.zombies.empty()) {
     result.error = "showcase: no room on the navmesh around the player's start point";
   } else if (static_cast<int>(result.zombies.size()) < o.count) {
-    Debug::LogWarning("showcase: placed " + std::to_string(result.zombies.size()) + " of " +
-                      std::to_string(o.count) + " zombies; the level has no more room around the start");
+    Debug::LogWarning("showcase: placed " + std::to_string(result.zombies.size()) + " of " + std::to_string(o.count) +
+                      " zombies; the level has no more room around the start");
   }
 }
 
@@ -160,25 +159,28 @@ ShowcaseResult SpawnShowcase(const ShowcaseOptions& o) {
     if (Transform* start = starts->transform()->Find("PlayerPos" + std::to_string(o.level + 1)))
       result.player->SetPositionAndRotation(start->position(), start->rotation());
 
-  PlaceHorde(o, *items, [&](size_t type, const Vector3& at, const Quaternion& facing) -> kits::ai::EnemyAI* {
-    const game::EnemyItem& item = (*items)[type];
-    if (!prefabs[type]) return nullptr;
-    GameObject* z = Instantiate(*prefabs[type], at, facing);
-    auto* ai = z ? z->GetComponent<kits::ai::EnemyAI>() : nullptr;
-    if (!ai) {
-      Debug::LogWarning("showcase: '" + item.enemyStr + "' has no EnemyAI; skipped");
-      if (z) Component::DestroyImmediate(z);
-      return nullptr;
-    }
-    ai->walkSpeed = Positive(item.walkSpeed, ai->walkSpeed);
-    ai->runSpeed = Positive(item.runSpeed, ai->runSpeed);
-    ai->SetStartHealth(Positive(item.health, ai->startHealth));
-    // Runners and every third of the others come at a run, as a wave's mix does.
-    const bool run = item.enemyStr == "ZombieRunner" || (!IsBoss(item.enemyStr) && result.zombies.size() % 3 == 2);
-    ai->SetMovementState(run ? kits::ai::MovementState::Run : kits::ai::MovementState::Walk);
-    ai->SetCombatTarget(result.player);
-    return ai;
-  }, result);
+  PlaceHorde(
+      o, *items,
+      [&](size_t type, const Vector3& at, const Quaternion& facing) -> kits::ai::EnemyAI* {
+        const game::EnemyItem& item = (*items)[type];
+        if (!prefabs[type]) return nullptr;
+        GameObject* z = Instantiate(*prefabs[type], at, facing);
+        auto* ai = z ? z->GetComponent<kits::ai::EnemyAI>() : nullptr;
+        if (!ai) {
+          Debug::LogWarning("showcase: '" + item.enemyStr + "' has no EnemyAI; skipped");
+          if (z) Component::DestroyImmediate(z);
+          return nullptr;
+        }
+        ai->walkSpeed = Positive(item.walkSpeed, ai->walkSpeed);
+        ai->runSpeed = Positive(item.runSpeed, ai->runSpeed);
+        ai->SetStartHealth(Positive(item.health, ai->startHealth));
+        // Runners and every third of the others come at a run, as a wave's mix does.
+        const bool run = item.enemyStr == "ZombieRunner" || (!IsBoss(item.enemyStr) && result.zombies.size() % 3 == 2);
+        ai->SetMovementState(run ? kits::ai::MovementState::Run : kits::ai::MovementState::Walk);
+        ai->SetCombatTarget(result.player);
+        return ai;
+      },
+      result);
   return result;
 }
 
@@ -212,11 +214,14 @@ ShowcaseResult StartShowcaseMission(std::string_view scene, const ShowcaseOption
 
   // The mission makes enemies at named points; one that is neither a patrol nor a jump point chases.
   GameObject* point = GameObject::Create("ShowcasePoint");
-  PlaceHorde(o, *items, [&](size_t type, const Vector3& at, const Quaternion& facing) -> kits::ai::EnemyAI* {
-    point->transform()->SetPositionAndRotation(at, facing);
-    GameObject* z = gm->CreateEnemy(point->transform(), static_cast<int32_t>(type));
-    return z ? z->GetComponent<kits::ai::EnemyAI>() : nullptr;
-  }, result);
+  PlaceHorde(
+      o, *items,
+      [&](size_t type, const Vector3& at, const Quaternion& facing) -> kits::ai::EnemyAI* {
+        point->transform()->SetPositionAndRotation(at, facing);
+        GameObject* z = gm->CreateEnemy(point->transform(), static_cast<int32_t>(type));
+        return z ? z->GetComponent<kits::ai::EnemyAI>() : nullptr;
+      },
+      result);
   Component::DestroyImmediate(point);
   const int32_t extra = static_cast<int32_t>(result.zombies.size());
   gm->enemiesCount += extra;

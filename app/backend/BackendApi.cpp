@@ -106,8 +106,8 @@ class Params {
     const json* v = Get(name);
     if (!v) return std::nullopt;
     if (!v->is_array()) BadParam(name, "must be a list of strings");
-    if (v->size() > maxCount) Fail(Code::TooManyKeys, std::string(name) + " may list at most " +
-                                                          std::to_string(maxCount) + " keys", name);
+    if (v->size() > maxCount)
+      Fail(Code::TooManyKeys, std::string(name) + " may list at most " + std::to_string(maxCount) + " keys", name);
     std::vector<std::string> keys;
     for (const auto& k : *v) {
       if (!k.is_string()) BadParam(name, "must be a list of strings");
@@ -146,11 +146,16 @@ std::optional<Constraints> ReadConstraints(const Params& p) {
     if (v.is_null()) continue;
     if (!v.is_boolean()) BadParam("ProfileConstraints." + key, "must be true or false");
     bool on = v.get<bool>();
-    if (key == "ShowAvatarUrl") out.avatarUrl = on;
-    else if (key == "ShowCreated") out.created = on;
-    else if (key == "ShowDisplayName") out.displayName = on;
-    else if (key == "ShowLastLogin") out.lastLogin = on;
-    else if (key == "ShowLocations") out.locations = on;
+    if (key == "ShowAvatarUrl")
+      out.avatarUrl = on;
+    else if (key == "ShowCreated")
+      out.created = on;
+    else if (key == "ShowDisplayName")
+      out.displayName = on;
+    else if (key == "ShowLastLogin")
+      out.lastLogin = on;
+    else if (key == "ShowLocations")
+      out.locations = on;
     // The other Show* flags ask for parts this server does not keep: nothing to fill.
   }
   return out;
@@ -206,10 +211,16 @@ std::string NewPlayFabId() {
 }
 
 bool KnownCall(std::string_view call) {
-  static const std::array<std::string_view, 10> calls = {
-      "LoginWithCustomID",      "GetPlayerProfile", "UpdateUserTitleDisplayName", "GetUserData",
-      "UpdateUserData",         "GetTitleData",     "UpdatePlayerStatistics",     "GetLeaderboard",
-      "GetLeaderboardAroundPlayer", "GetContentDownloadUrl"};
+  static const std::array<std::string_view, 10> calls = {"LoginWithCustomID",
+                                                         "GetPlayerProfile",
+                                                         "UpdateUserTitleDisplayName",
+                                                         "GetUserData",
+                                                         "UpdateUserData",
+                                                         "GetTitleData",
+                                                         "UpdatePlayerStatistics",
+                                                         "GetLeaderboard",
+                                                         "GetLeaderboardAroundPlayer",
+                                                         "GetContentDownloadUrl"};
   return std::find(calls.begin(), calls.end(), call) != calls.end();
 }
 
@@ -316,9 +327,8 @@ ApiReply BackendApi::Handle(std::string_view call, std::string_view body, const 
       bool publicOnly = target.id != caller->id;
       json records = json::object();
       for (const auto& r : store_.UserData(target.id, keys, publicOnly))
-        records[r.key] = {{"Value", r.value},
-                          {"LastUpdated", Iso(r.updatedMs)},
-                          {"Permission", r.isPublic ? "Public" : "Private"}};
+        records[r.key] = {
+            {"Value", r.value}, {"LastUpdated", Iso(r.updatedMs)}, {"Permission", r.isPublic ? "Public" : "Private"}};
       data = {{"Data", records}, {"DataVersion", target.dataVersion}};
     } else if (call == "UpdateUserData") {
       if (p.Get("PlayFabId") && p.String("PlayFabId").value_or("") != caller->playFabId)
@@ -332,8 +342,8 @@ ApiReply BackendApi::Handle(std::string_view call, std::string_view body, const 
         std::string field = "Data." + key;
         if (key.empty()) BadParam("Data", "keys must not be empty");
         if (key.size() > limits_.maxUserDataKeyBytes)
-          Fail(Code::KeyLengthExceeded, "A key is longer than " + std::to_string(limits_.maxUserDataKeyBytes) + " bytes",
-               field.substr(0, 120));
+          Fail(Code::KeyLengthExceeded,
+               "A key is longer than " + std::to_string(limits_.maxUserDataKeyBytes) + " bytes", field.substr(0, 120));
         if (HasControl(key)) BadParam("Data", "keys must not contain control characters");
         if (v.is_null()) {
           changes.push_back({key, std::nullopt});
@@ -348,10 +358,11 @@ ApiReply BackendApi::Handle(std::string_view call, std::string_view body, const 
       }
       auto perm = p.String("Permission").value_or("Private");
       if (perm != "Private" && perm != "Public") BadParam("Permission", "must be \"Private\" or \"Public\"");
-      auto version = store_.UpdateUserData(caller->id, changes, perm == "Public", now, limits_.maxUserDataKeysPerPlayer);
+      auto version =
+          store_.UpdateUserData(caller->id, changes, perm == "Public", now, limits_.maxUserDataKeysPerPlayer);
       if (!version)
-        Fail(Code::TooManyKeys, "A player may keep at most " + std::to_string(limits_.maxUserDataKeysPerPlayer) + " keys",
-             "Data");
+        Fail(Code::TooManyKeys,
+             "A player may keep at most " + std::to_string(limits_.maxUserDataKeysPerPlayer) + " keys", "Data");
       data["DataVersion"] = *version;
     } else if (call == "GetTitleData") {
       json d = json::object();

@@ -153,8 +153,7 @@ void BackendServer::SeedTitleData() {
   for (const auto& entry : fs::directory_iterator(dir, ec))
     if (entry.is_regular_file() && entry.path().extension() == ".json") files.push_back(entry.path());
   std::sort(files.begin(), files.end());
-  auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
-                 std::chrono::system_clock::now().time_since_epoch())
+  auto now = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
                  .count();
   for (const auto& f : files) {
     std::string key = f.stem().string();
@@ -207,17 +206,18 @@ void BackendServer::Routes() {
     res.set_content(std::move(bytes), MimeType(file).c_str());
   });
 
-  http_->set_error_handler(httplib::Server::HandlerWithResponse([this](const httplib::Request&, httplib::Response& res) {
-    if (!res.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
-    std::string message = res.status == 413   ? "The request body is larger than " +
-                                                  std::to_string(config_.maxBodyBytes) + " bytes"
-                          : res.status == 404 ? "Not found"
-                                              : "The request could not be handled";
-    ApiReply r = BackendApi::Error(res.status, res.status >= 500 ? 1110 : 1071,
-                                   res.status >= 500 ? "InternalServerError" : "InvalidRequest", message);
-    res.set_content(r.body, "application/json");
-    return httplib::Server::HandlerResponse::Handled;
-  }));
+  http_->set_error_handler(
+      httplib::Server::HandlerWithResponse([this](const httplib::Request&, httplib::Response& res) {
+        if (!res.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
+        std::string message = res.status == 413
+                                  ? "The request body is larger than " + std::to_string(config_.maxBodyBytes) + " bytes"
+                              : res.status == 404 ? "Not found"
+                                                  : "The request could not be handled";
+        ApiReply r = BackendApi::Error(res.status, res.status >= 500 ? 1110 : 1071,
+                                       res.status >= 500 ? "InternalServerError" : "InvalidRequest", message);
+        res.set_content(r.body, "application/json");
+        return httplib::Server::HandlerResponse::Handled;
+      }));
 
   http_->set_exception_handler([](const httplib::Request&, httplib::Response& res, std::exception_ptr) {
     ApiReply r = BackendApi::Error(500, 1110, "InternalServerError", "Internal server error");

@@ -19,15 +19,15 @@ class Server;
 namespace backend {
 
 struct ServerConfig {
-  std::string bindAddress = "127.0.0.1";  ///< loopback unless told otherwise
-  int port = 8787;                        ///< 0: any free port (read it back with port())
-  std::filesystem::path dataDir;          ///< empty: DefaultDataDir()
-  std::string titleId = "OUTBRK";         ///< [Limit: 1..32 letters or digits]
-  std::filesystem::path contentDir;       ///< empty: no title data seeding and no downloads
-  std::string countryCode = "Unknown";    ///< the location reported in profiles
-  size_t maxBodyBytes = 4u << 20;         ///< request bodies past this get 413; fits ten full 300,000-byte values
-  size_t maxContentFileBytes = 64u << 20; ///< larger files under Downloads/ are not served
-  int threads = 8;                        ///< HTTP worker threads
+  std::string bindAddress = "127.0.0.1";   ///< loopback unless told otherwise
+  int port = 8787;                         ///< 0: any free port (read it back with port())
+  std::filesystem::path dataDir;           ///< empty: DefaultDataDir()
+  std::string titleId = "OUTBRK";          ///< [Limit: 1..32 letters or digits]
+  std::filesystem::path contentDir;        ///< empty: no title data seeding and no downloads
+  std::string countryCode = "Unknown";     ///< the location reported in profiles
+  size_t maxBodyBytes = 4u << 20;          ///< request bodies past this get 413; fits ten full 300,000-byte values
+  size_t maxContentFileBytes = 64u << 20;  ///< larger files under Downloads/ are not served
+  int threads = 8;                         ///< HTTP worker threads
   ApiLimits limits;
 
   /// $XDG_DATA_HOME/com.brassmoor.outbreak-backend, else ~/.local/share/com.brassmoor.outbreak-backend.

@@ -47,14 +47,14 @@ bool IsSafeContentKey(std::string_view key) {
   size_t segStart = 0;
   for (size_t i = 0; i <= key.size(); ++i) {
     if (i == key.size() || key[i] == '/') {
-      if (i == segStart) return false;          // empty segment: leading, trailing or doubled '/'
-      if (key[segStart] == '.') return false;   // ".", "..", hidden files
+      if (i == segStart) return false;         // empty segment: leading, trailing or doubled '/'
+      if (key[segStart] == '.') return false;  // ".", "..", hidden files
       segStart = i + 1;
       continue;
     }
     char c = key[i];
-    bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
-              c == '.';
+    bool ok =
+        (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-' || c == '.';
     if (!ok) return false;
   }
   return true;
@@ -66,11 +66,20 @@ bool Utf8CodePoints(std::string_view s, size_t& count) {
     unsigned char c = static_cast<unsigned char>(s[i]);
     size_t len;
     uint32_t cp;
-    if (c < 0x80) { len = 1; cp = c; }
-    else if ((c & 0xE0) == 0xC0) { len = 2; cp = c & 0x1F; }
-    else if ((c & 0xF0) == 0xE0) { len = 3; cp = c & 0x0F; }
-    else if ((c & 0xF8) == 0xF0) { len = 4; cp = c & 0x07; }
-    else return false;
+    if (c < 0x80) {
+      len = 1;
+      cp = c;
+    } else if ((c & 0xE0) == 0xC0) {
+      len = 2;
+      cp = c & 0x1F;
+    } else if ((c & 0xF0) == 0xE0) {
+      len = 3;
+      cp = c & 0x0F;
+    } else if ((c & 0xF8) == 0xF0) {
+      len = 4;
+      cp = c & 0x07;
+    } else
+      return false;
     if (i + len > s.size()) return false;
     for (size_t k = 1; k < len; ++k) {
       unsigned char cc = static_cast<unsigned char>(s[i + k]);

@@ -80,8 +80,8 @@ constexpr const char* kPlayerColumns =
 Store::Store(const std::filesystem::path& file) {
   std::error_code ec;
   if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
-  if (sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                      nullptr) != SQLITE_OK) {
+  if (sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr) !=
+      SQLITE_OK) {
     std::string msg = db_ ? sqlite3_errmsg(db_) : "out of memory";
     sqlite3_close(db_);
     db_ = nullptr;
@@ -187,8 +187,10 @@ PlayerRow ReadPlayer(Q& q, int first = 0) {
 
 std::optional<PlayerRow> Store::PlayerWhere(const char* sql, const std::string* text, int64_t id) {
   Stmt q(*this, sql);
-  if (text) q.Bind(1, *text);
-  else q.Bind(1, id);
+  if (text)
+    q.Bind(1, *text);
+  else
+    q.Bind(1, id);
   if (!q.Step()) return std::nullopt;
   return ReadPlayer(q);
 }
@@ -409,7 +411,8 @@ void Store::ReadBoardRows(Stmt& q, std::vector<BoardRow>& rows) {
 // Rows from (value, seq) on in board order, `inclusive` of that row. Two index range scans
 // (the rest of this value's ties, then lower values): no OFFSET, so the cost is the rows returned.
 std::vector<BoardRow> Store::Forward(int64_t stat, int64_t value, int64_t seq, bool inclusive, int count) {
-  static const std::string ties = BoardSql("WHERE s.stat = ?1 AND s.value = ?2 AND s.seq >= ?3 ORDER BY s.seq LIMIT ?4");
+  static const std::string ties =
+      BoardSql("WHERE s.stat = ?1 AND s.value = ?2 AND s.seq >= ?3 ORDER BY s.seq LIMIT ?4");
   static const std::string lower =
       BoardSql("WHERE s.stat = ?1 AND s.value < ?2 ORDER BY s.value DESC, s.seq ASC LIMIT ?3");
   std::vector<BoardRow> rows;
@@ -477,9 +480,10 @@ std::vector<BoardRow> Store::LeaderboardAround(const std::string& name, int64_t 
   own.Bind(1, *stat).Bind(2, player);
   if (!own.Step()) return {};
   int64_t value = own.Int(0), seq = own.Int(1);
-  Stmt above(*this,
-             "SELECT (SELECT COUNT(*) FROM statistics INDEXED BY statistics_rank WHERE stat = ?1 AND value > ?2) + "
-             "(SELECT COUNT(*) FROM statistics INDEXED BY statistics_rank WHERE stat = ?1 AND value = ?2 AND seq < ?3)");
+  Stmt above(
+      *this,
+      "SELECT (SELECT COUNT(*) FROM statistics INDEXED BY statistics_rank WHERE stat = ?1 AND value > ?2) + "
+      "(SELECT COUNT(*) FROM statistics INDEXED BY statistics_rank WHERE stat = ?1 AND value = ?2 AND seq < ?3)");
   above.Bind(1, *stat).Bind(2, value).Bind(3, seq);
   above.Step();
   int64_t rank = above.Int(0);
@@ -503,8 +507,7 @@ void Store::BulkInsertStatistics(const std::string& name, const std::vector<std:
   Transaction tx(db_);
   int64_t stat = *StatId(name, true);
   for (const auto& [player, value] : rows)
-    Stmt(*this,
-         "INSERT OR REPLACE INTO statistics(stat, player, value, seq, updated_ms) VALUES(?1, ?2, ?3, ?4, ?5)")
+    Stmt(*this, "INSERT OR REPLACE INTO statistics(stat, player, value, seq, updated_ms) VALUES(?1, ?2, ?3, ?4, ?5)")
         .Bind(1, stat)
         .Bind(2, player)
         .Bind(3, value)

@@ -61,11 +61,16 @@ int main(int argc, char** argv) {
         return 2;
       }
       config.port = static_cast<int>(port);
-    } else if (arg == "--data") config.dataDir = value;
-    else if (arg == "--title") config.titleId = value;
-    else if (arg == "--content") config.contentDir = value;
-    else if (arg == "--bind") config.bindAddress = value;
-    else if (arg == "--country") config.countryCode = value;
+    } else if (arg == "--data")
+      config.dataDir = value;
+    else if (arg == "--title")
+      config.titleId = value;
+    else if (arg == "--content")
+      config.contentDir = value;
+    else if (arg == "--bind")
+      config.bindAddress = value;
+    else if (arg == "--country")
+      config.countryCode = value;
     else {
       std::fprintf(stderr, "outbreak-backend: unknown option %s\n", arg.c_str());
       Usage();

@@ -19,7 +19,8 @@ struct Geometry {
     const uint32_t b = uint32_t(vertices.size());
     for (int i = 0; i < 8; ++i) vertices.push_back({i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z});
     const uint32_t f[6][4] = {{0, 4, 6, 2}, {1, 3, 7, 5}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 2, 3, 1}, {4, 5, 7, 6}};
-    for (const auto& q : f) triangles.insert(triangles.end(), {b + q[0], b + q[1], b + q[2], b + q[0], b + q[2], b + q[3]});
+    for (const auto& q : f)
+      triangles.insert(triangles.end(), {b + q[0], b + q[1], b + q[2], b + q[0], b + q[2], b + q[3]});
   }
 };
 

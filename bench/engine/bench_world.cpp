@@ -103,7 +103,8 @@ void BM_Raycasts10k(benchmark::State& state) {
   std::vector<Vector3> origins(10000), dirs(10000);
   for (size_t i = 0; i < origins.size(); ++i) {
     origins[i] = {spot(rng), 1.5f, spot(rng)};
-    const Vector3 aim = w.zombies[i % w.zombies.size()]->transform()->position() + Vector3(spread(rng), 1.2f, spread(rng));
+    const Vector3 aim =
+        w.zombies[i % w.zombies.size()]->transform()->position() + Vector3(spread(rng), 1.2f, spread(rng));
     dirs[i] = aim - origins[i];
   }
   int frame = 0, hits = 0;
@@ -118,8 +119,8 @@ void BM_Raycasts10k(benchmark::State& state) {
       hits += Physics::Raycast(origins[i], dirs[i], hit, 100.0f, kBulletMask) ? 1 : 0;
   }
   state.counters["hit%"] = 100.0 * double(hits) / double(state.iterations() * 10000);
-  state.counters["perRay"] = benchmark::Counter(double(state.iterations()) * 10000,
-                                                benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["perRay"] =
+      benchmark::Counter(double(state.iterations()) * 10000, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_Raycasts10k)->Arg(0)->Arg(1)->ArgName("zombiesMoved")->Unit(benchmark::kMillisecond);
 

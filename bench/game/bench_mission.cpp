@@ -127,7 +127,8 @@ void BM_WholeMission_Map3Level11(benchmark::State& state) {
     state.counters["sim_fps"] = static_cast<double>(frames) / wall;
     state.counters["peak_live"] = peak;
     state.counters["frame_us_at_peak"] = atPeakFrames ? atPeak / atPeakFrames : 0.0;
-    state.counters["frame_us_mean"] = frames ? std::accumulate(frameMicros.begin(), frameMicros.end(), 0.0) / frames : 0;
+    state.counters["frame_us_mean"] =
+        frames ? std::accumulate(frameMicros.begin(), frameMicros.end(), 0.0) / frames : 0;
     state.counters["allocs_per_frame_mean"] = steady.empty() ? 0 : static_cast<double>(steadyTotal) / steady.size();
     state.counters["allocs_per_frame_median"] = sorted.empty() ? 0 : static_cast<double>(sorted[sorted.size() / 2]);
     state.counters["frames_without_alloc_pct"] = steady.empty() ? 0 : 100.0 * framesWithout / steady.size();

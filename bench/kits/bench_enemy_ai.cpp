@@ -61,7 +61,8 @@ struct Horde {
       const float a = float(i) * 6.2831853f / float(count);
       const float r = 22.0f + float(i % 4);
       const bool fast = i % 2 == 1;
-      GameObject* z = Instantiate(fast ? *runner : *walker, Vector3(r * std::cos(a), 0, r * std::sin(a)), Quat::identity);
+      GameObject* z =
+          Instantiate(fast ? *runner : *walker, Vector3(r * std::cos(a), 0, r * std::sin(a)), Quat::identity);
       auto* ai = z->GetComponent<EnemyAI>();
       ai->SetMovementState(fast ? MovementState::Run : MovementState::Walk);
       ai->SetCombatTarget(player);

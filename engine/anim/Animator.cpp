@@ -133,24 +133,12 @@ bool Animator::ConditionsHold(const AnimatorTransition& t) const {
     float number = isInt ? static_cast<float>(v.i) : v.f;
     bool holds = false;
     switch (c.mode) {
-      case AnimatorConditionMode::If:
-        holds = v.b;
-        break;
-      case AnimatorConditionMode::IfNot:
-        holds = !v.b;
-        break;
-      case AnimatorConditionMode::Greater:
-        holds = number > c.threshold;
-        break;
-      case AnimatorConditionMode::Less:
-        holds = number < c.threshold;
-        break;
-      case AnimatorConditionMode::Equals:
-        holds = v.i == static_cast<int>(std::lround(c.threshold));
-        break;
-      case AnimatorConditionMode::NotEqual:
-        holds = v.i != static_cast<int>(std::lround(c.threshold));
-        break;
+      case AnimatorConditionMode::If: holds = v.b; break;
+      case AnimatorConditionMode::IfNot: holds = !v.b; break;
+      case AnimatorConditionMode::Greater: holds = number > c.threshold; break;
+      case AnimatorConditionMode::Less: holds = number < c.threshold; break;
+      case AnimatorConditionMode::Equals: holds = v.i == static_cast<int>(std::lround(c.threshold)); break;
+      case AnimatorConditionMode::NotEqual: holds = v.i != static_cast<int>(std::lround(c.threshold)); break;
     }
     if (!holds) return false;
   }

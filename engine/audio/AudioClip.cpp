@@ -39,16 +39,13 @@ float ReadSample(const uint8_t* p, uint16_t format, int bits) {
     return std::isfinite(d) ? static_cast<float>(d) : 0.0f;
   }
   switch (bits) {
-    case 8:
-      return (static_cast<int>(p[0]) - 128) / 128.0f;
-    case 16:
-      return static_cast<int16_t>(U16(p)) / 32768.0f;
+    case 8: return (static_cast<int>(p[0]) - 128) / 128.0f;
+    case 16: return static_cast<int16_t>(U16(p)) / 32768.0f;
     case 24: {
       int32_t v = static_cast<int32_t>((p[0] << 8) | (p[1] << 16) | (static_cast<uint32_t>(p[2]) << 24)) >> 8;
       return v / 8388608.0f;
     }
-    default:
-      return static_cast<int32_t>(U32(p)) / 2147483648.0f;
+    default: return static_cast<int32_t>(U32(p)) / 2147483648.0f;
   }
 }
 

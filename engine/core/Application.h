@@ -12,9 +12,9 @@ struct DeviceProfile {
   std::string systemLanguage = "English";  ///< a language name: "English", "ChineseSimplified", "Japanese", ...
   std::string operatingSystem = "Linux";   ///< free-form description of the OS and version
   std::string deviceModel = "Desktop";
-  std::string deviceUniqueIdentifier;      ///< stable per install; made on first run when empty
-  int screenWidth = 1334;                  ///< [px]
-  int screenHeight = 750;                  ///< [px]
+  std::string deviceUniqueIdentifier;  ///< stable per install; made on first run when empty
+  int screenWidth = 1334;              ///< [px]
+  int screenHeight = 750;              ///< [px]
 };
 
 class Application {

@@ -33,7 +33,8 @@ class Component : public Object {
   /// Enabled and on an object that is active in the hierarchy.
   bool isActiveAndEnabled() const;
 
-  template <class T> T* GetComponent() const;
+  template <class T>
+  T* GetComponent() const;
   bool CompareTag(std::string_view tag) const;
 
   /// Reads or writes the component's fields; templates and clones go through here.
@@ -45,7 +46,7 @@ class Component : public Object {
   static void Destroy(Object* object, float delaySeconds = 0.0f);
   static void DestroyImmediate(Object* object);
 
- // Lifecycle hooks. The World calls them; they are public so the World can tell which ones a
+  // Lifecycle hooks. The World calls them; they are public so the World can tell which ones a
   // type overrides (overrides may be declared in any section).
   virtual void Awake() {}
   virtual void OnEnable() {}
@@ -65,7 +66,8 @@ class Component : public Object {
  private:
   friend class World;
   friend class GameObject;
-  template <class T> friend struct CallbackMaskOf;
+  template <class T>
+  friend struct CallbackMaskOf;
   friend class ComponentRegistry;
   friend class ObjectBuilder;
 
@@ -100,7 +102,8 @@ struct CallbackMaskOf {
       mask |= Component::kHasLateUpdate;
     }
     if constexpr (requires { &T::FixedUpdate; }) {
-      if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>) mask |= Component::kHasFixedUpdate;
+      if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>)
+        mask |= Component::kHasFixedUpdate;
     } else {
       mask |= Component::kHasFixedUpdate;
     }

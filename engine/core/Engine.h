@@ -104,7 +104,7 @@ class Engine {
   };
   AppState& app() { return app_; }
 
- /// Gives the device a stable id, made once per install and kept in the data folder.
+  /// Gives the device a stable id, made once per install and kept in the data folder.
   void EnsureDeviceId();
 
  private:

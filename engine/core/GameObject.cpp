@@ -24,7 +24,9 @@ GameObject::GameObject(World& world, std::string objectName) : world_(&world) {
 
 GameObject::~GameObject() = default;
 
-GameObject* GameObject::Create(std::string objectName) { return Engine::Current().world().CreateObject(std::move(objectName)); }
+GameObject* GameObject::Create(std::string objectName) {
+  return Engine::Current().world().CreateObject(std::move(objectName));
+}
 
 void GameObject::SetActive(bool active) {
   if (activeSelf_ == active || destroyed_) return;

@@ -9,9 +9,8 @@
 namespace engine {
 
 namespace {
-const std::unordered_set<std::string> kNodeKeys = {"name",  "tag",      "layer",      "active",   "position",
-                                                   "euler", "rotation", "scale",      "children", "components",
-                                                   "template"};
+const std::unordered_set<std::string> kNodeKeys = {"name",     "tag",   "layer",    "active",     "position", "euler",
+                                                   "rotation", "scale", "children", "components", "template"};
 constexpr int kMaxTemplateDepth = 16;
 }  // namespace
 
@@ -254,8 +253,9 @@ Json WriteNode(const GameObject* go, WriteContext& ctx) {
       continue;
     }
     const std::string* type = registry.NameOf(typeid(*c));
-    if (!type) throw SerializeError("'" + go->transform()->GetPath() + "': component " + c->TypeName() +
-                                    " is not registered, so it cannot be copied");
+    if (!type)
+      throw SerializeError("'" + go->transform()->GetPath() + "': component " + c->TypeName() +
+                           " is not registered, so it cannot be copied");
     Json cj = Json::object();
     cj["type"] = *type;
     if (!c->enabled()) cj["enabled"] = false;
@@ -302,7 +302,8 @@ GameObject* CopyLive(const GameObject* original, Transform* parent, const Vector
     return nullptr;
   }
   std::string name = original->name;
-  GameObject* go = BuildFrom(node, "copy of '" + original->transform()->GetPath() + "'", parent, position, rotation, "");
+  GameObject* go =
+      BuildFrom(node, "copy of '" + original->transform()->GetPath() + "'", parent, position, rotation, "");
   if (go) go->name = name + "(Clone)";
   return go;
 }

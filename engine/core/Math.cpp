@@ -56,9 +56,7 @@ Quaternion LookRotation(const Vector3& forwardIn, const Vector3& upIn) {
   return glm::normalize(glm::quat_cast(m));
 }
 
-Quaternion Slerp(const Quaternion& a, const Quaternion& b, float t) {
-  return glm::slerp(a, b, Mathf::Clamp01(t));
-}
+Quaternion Slerp(const Quaternion& a, const Quaternion& b, float t) { return glm::slerp(a, b, Mathf::Clamp01(t)); }
 
 float Angle(const Quaternion& a, const Quaternion& b) {
   // atan2 of the relative rotation stays precise for tiny angles, where acos of a dot product does not.

@@ -32,15 +32,21 @@ class Ref {
   T& operator*() const { return *get(); }
   explicit operator bool() const { return get() != nullptr; }
   operator T*() const { return get(); }  // NOLINT
-  void reset() { token_.reset(); ptr_ = nullptr; }
+  void reset() {
+    token_.reset();
+    ptr_ = nullptr;
+  }
 
   template <class U>
-  bool operator==(const Ref<U>& other) const { return get() == other.get(); }
+  bool operator==(const Ref<U>& other) const {
+    return get() == other.get();
+  }
   bool operator==(const T* other) const { return get() == other; }
   bool operator==(std::nullptr_t) const { return get() == nullptr; }
 
  private:
-  template <class U> friend class Ref;
+  template <class U>
+  friend class Ref;
   std::shared_ptr<detail::LifeToken> token_;
   T* ptr_ = nullptr;
 };
@@ -58,7 +64,8 @@ class Object {
   std::string name;
 
  private:
-  template <class T> friend class Ref;
+  template <class T>
+  friend class Ref;
   int instanceId_;
   std::shared_ptr<detail::LifeToken> token_;
 };

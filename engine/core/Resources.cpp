@@ -89,8 +89,8 @@ void ResourceStore::Rescan() {
   for (const auto& root : roots_) {
     std::error_code ec;
     if (!fs::is_directory(root, ec)) continue;
-    for (fs::recursive_directory_iterator it(root, fs::directory_options::skip_permission_denied, ec), end;
-         it != end; it.increment(ec)) {
+    for (fs::recursive_directory_iterator it(root, fs::directory_options::skip_permission_denied, ec), end; it != end;
+         it.increment(ec)) {
       if (ec) break;
       if (!it->is_regular_file(ec)) continue;
       fs::path rel = fs::relative(it->path(), root, ec);

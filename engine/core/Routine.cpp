@@ -144,8 +144,8 @@ bool RoutineScheduler::IsRunning(RoutineHandle handle) const {
 }
 
 size_t RoutineScheduler::ActiveCount() const {
-  return static_cast<size_t>(std::count_if(routines_.begin(), routines_.end(),
-                                           [](auto& s) { return !s->stopped && !s->finished; }));
+  return static_cast<size_t>(
+      std::count_if(routines_.begin(), routines_.end(), [](auto& s) { return !s->stopped && !s->finished; }));
 }
 
 void RoutineScheduler::RunAfterUpdate() {

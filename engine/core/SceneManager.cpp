@@ -81,8 +81,8 @@ void SceneLoader::EndFrame() {
 }
 
 bool SceneLoader::Activate(const std::string& name, const std::shared_ptr<void>& assetIn) {
-  auto asset = assetIn ? std::static_pointer_cast<SceneAsset>(assetIn)
-                       : engine_.resources().Load<SceneAsset>(ScenePath(name));
+  auto asset =
+      assetIn ? std::static_pointer_cast<SceneAsset>(assetIn) : engine_.resources().Load<SceneAsset>(ScenePath(name));
   if (!asset) {
     Log::Write(LogLevel::Error, "Scene '" + name + "' couldn't be loaded");
     return false;

@@ -10,7 +10,10 @@ void Archive::Read(const Json& j, Color& c, const std::string& f) {
       int v = 0;
       for (size_t k = i; k < i + 2; ++k) {
         char ch = s[k];
-        int d = ch >= '0' && ch <= '9' ? ch - '0' : ch >= 'a' && ch <= 'f' ? ch - 'a' + 10 : ch >= 'A' && ch <= 'F' ? ch - 'A' + 10 : -1;
+        int d = ch >= '0' && ch <= '9'   ? ch - '0'
+                : ch >= 'a' && ch <= 'f' ? ch - 'a' + 10
+                : ch >= 'A' && ch <= 'F' ? ch - 'A' + 10
+                                         : -1;
         if (d < 0) Fail(f, "a colour \"#RRGGBB[AA]\"", j);
         v = v * 16 + d;
       }

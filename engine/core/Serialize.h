@@ -70,7 +70,10 @@ class SerializeContext {
 class Archive;
 
 template <class T>
-concept SerializableRecord = requires(T& t, Archive& a) { t.Serialize(a); } && !std::is_base_of_v<Component, T>;
+concept SerializableRecord = requires(T& t, Archive& a) {
+  t.Serialize(a);
+}
+&&!std::is_base_of_v<Component, T>;
 
 class Archive {
  public:
@@ -114,13 +117,15 @@ class Archive {
 
   // ---- reading ----
   void Read(const Json& j, bool& v, const std::string& f) {
-    if (j.is_boolean()) v = j.get<bool>();
-    else if (j.is_number_integer() && (j.get<int64_t>() == 0 || j.get<int64_t>() == 1)) v = j.get<int64_t>() == 1;
-    else Fail(f, "true or false", j);
+    if (j.is_boolean())
+      v = j.get<bool>();
+    else if (j.is_number_integer() && (j.get<int64_t>() == 0 || j.get<int64_t>() == 1))
+      v = j.get<int64_t>() == 1;
+    else
+      Fail(f, "true or false", j);
   }
   template <class T>
-    requires(std::is_integral_v<T> && !std::is_same_v<T, bool>)
-  void Read(const Json& j, T& v, const std::string& f) {
+  requires(std::is_integral_v<T> && !std::is_same_v<T, bool>) void Read(const Json& j, T& v, const std::string& f) {
     if (j.is_number_integer()) {
       v = static_cast<T>(j.get<int64_t>());
     } else if (j.is_number_float() && std::floor(j.get<double>()) == j.get<double>()) {
@@ -130,13 +135,13 @@ class Archive {
     }
   }
   template <class T>
-    requires std::is_floating_point_v<T>
+  requires std::is_floating_point_v<T>
   void Read(const Json& j, T& v, const std::string& f) {
     if (!j.is_number()) Fail(f, "a number", j);
     v = j.get<T>();
   }
   template <class T>
-    requires std::is_enum_v<T>
+  requires std::is_enum_v<T>
   void Read(const Json& j, T& v, const std::string& f) {
     if (!j.is_number_integer()) Fail(f, "a whole number (enum value)", j);
     v = static_cast<T>(j.get<int64_t>());
@@ -216,10 +221,9 @@ class Archive {
   // ---- writing ----
   static void Write(Json& j, bool v) { j = v; }
   template <class T>
-    requires(std::is_arithmetic_v<T> && !std::is_same_v<T, bool>)
-  static void Write(Json& j, T v) { j = v; }
+  requires(std::is_arithmetic_v<T> && !std::is_same_v<T, bool>) static void Write(Json& j, T v) { j = v; }
   template <class T>
-    requires std::is_enum_v<T>
+  requires std::is_enum_v<T>
   static void Write(Json& j, T v) { j = static_cast<int64_t>(v); }
   static void Write(Json& j, const std::string& v) { j = v; }
   static void Write(Json& j, const Vector2& v) { j = Json::array({v.x, v.y}); }
@@ -250,8 +254,10 @@ class Archive {
   }
   template <class T>
   static void Write(Json& j, const Asset<T>& a) {
-    if (a.path.empty()) j = nullptr;
-    else j = a.path;
+    if (a.path.empty())
+      j = nullptr;
+    else
+      j = a.path;
   }
   template <SerializableRecord T>
   void Write(Json& j, T& record) {

@@ -181,8 +181,8 @@ void Transform::DetachFromParent() {
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   if (newParent == parent_) return;
   if (newParent && newParent->IsChildOf(this)) {
-    Log::Write(LogLevel::Error, "Cannot parent '" + GetPath() + "' under its own descendant '" +
-                                    newParent->GetPath() + "'");
+    Log::Write(LogLevel::Error,
+               "Cannot parent '" + GetPath() + "' under its own descendant '" + newParent->GetPath() + "'");
     return;
   }
   Vector3 worldPos = position();
@@ -197,8 +197,9 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
       localPosition_ = Vector3(newParent->worldToLocalMatrix() * Vector4(worldPos, 1.0f));
       localRotation_ = glm::normalize(glm::inverse(newParent->rotation()) * worldRot);
       Vector3 ps = newParent->lossyScale();
-      localScale_ = Vector3(ps.x != 0 ? worldScale.x / ps.x : worldScale.x, ps.y != 0 ? worldScale.y / ps.y : worldScale.y,
-                            ps.z != 0 ? worldScale.z / ps.z : worldScale.z);
+      localScale_ =
+          Vector3(ps.x != 0 ? worldScale.x / ps.x : worldScale.x, ps.y != 0 ? worldScale.y / ps.y : worldScale.y,
+                  ps.z != 0 ? worldScale.z / ps.z : worldScale.z);
     } else {
       localPosition_ = worldPos;
       localRotation_ = worldRot;

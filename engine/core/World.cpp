@@ -32,8 +32,8 @@ bool World::Guard(Component* c, const char* hookName, void (Component::*hook)())
     (c->*hook)();
     return true;
   } catch (const std::exception& e) {
-    Log::Write(LogLevel::Error, "Exception in " + c->TypeName() + "." + hookName + " on '" +
-                                    c->transform()->GetPath() + "': " + e.what());
+    Log::Write(LogLevel::Error, "Exception in " + c->TypeName() + "." + hookName + " on '" + c->transform()->GetPath() +
+                                    "': " + e.what());
   } catch (...) {
     Log::Write(LogLevel::Error,
                "Exception in " + c->TypeName() + "." + hookName + " on '" + c->transform()->GetPath() + "'");
@@ -45,8 +45,8 @@ void World::Invoke(Component* c, const char* hookName, const std::function<void(
   try {
     call();
   } catch (const std::exception& e) {
-    Log::Write(LogLevel::Error, "Exception in " + c->TypeName() + "." + hookName + " on '" +
-                                    c->transform()->GetPath() + "': " + e.what());
+    Log::Write(LogLevel::Error, "Exception in " + c->TypeName() + "." + hookName + " on '" + c->transform()->GetPath() +
+                                    "': " + e.what());
   } catch (...) {
     Log::Write(LogLevel::Error,
                "Exception in " + c->TypeName() + "." + hookName + " on '" + c->transform()->GetPath() + "'");
@@ -239,8 +239,8 @@ void World::BroadcastApplicationPause(bool paused) {
 void World::Destroy(Object* object, float delaySeconds) {
   if (!object) return;
   if (auto* t = dynamic_cast<Transform*>(object); t && t->gameObject()->transform() == t) {
-    Log::Write(LogLevel::Error, "Destroying the transform of '" + t->GetPath() +
-                                    "' is not possible; destroy its GameObject instead");
+    Log::Write(LogLevel::Error,
+               "Destroying the transform of '" + t->GetPath() + "' is not possible; destroy its GameObject instead");
     return;
   }
   if (delaySeconds > 0.0f) {
@@ -422,8 +422,7 @@ GameObject* World::Find(std::string_view path) const {
   std::string_view rest = path.substr(slash + 1);
   for (GameObject* root : roots_) {
     if (root->name != first || !root->activeInHierarchy()) continue;
-    if (Transform* t = root->transform()->Find(rest); t && t->gameObject()->activeInHierarchy())
-      return t->gameObject();
+    if (Transform* t = root->transform()->Find(rest); t && t->gameObject()->activeInHierarchy()) return t->gameObject();
   }
   return nullptr;
 }

@@ -126,7 +126,8 @@ void RegisterImageResources() {
       if (j.is_discarded() || !j.is_object()) throw ResourceError(meta.filename().string() + ": invalid JSON");
       if (j.contains("border")) {
         const auto& b = j["border"];
-        if (!b.is_array() || b.size() != 4) throw ResourceError(meta.filename().string() + ": border: expected [l, b, r, t]");
+        if (!b.is_array() || b.size() != 4)
+          throw ResourceError(meta.filename().string() + ": border: expected [l, b, r, t]");
         for (int i = 0; i < 4; ++i) {
           if (!b[i].is_number()) throw ResourceError(meta.filename().string() + ": border: expected numbers");
           sprite->border[i] = b[i].get<float>();

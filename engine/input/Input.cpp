@@ -5,12 +5,39 @@
 namespace engine {
 
 namespace {
-const char* const kNames[] = {
-    "None", "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P", "Q", "R", "S", "T", "U",
-    "V", "W", "X", "Y", "Z", "Alpha0", "Alpha1", "Alpha2", "Alpha3", "Alpha4", "Alpha5", "Alpha6", "Alpha7", "Alpha8",
-    "Alpha9", "Space", "Return", "Escape", "Backspace", "Tab", "LeftShift", "RightShift", "LeftControl",
-    "RightControl", "LeftAlt", "UpArrow", "DownArrow", "LeftArrow", "RightArrow", "F1", "F2", "F3", "F4", "F5", "F6",
-    "F7", "F8", "F9", "F10", "F11", "F12", "Mouse0", "Mouse1", "Mouse2"};
+const char* const kNames[] = {"None",        "A",
+                              "B",           "C",
+                              "D",           "E",
+                              "F",           "G",
+                              "H",           "I",
+                              "J",           "K",
+                              "L",           "M",
+                              "N",           "O",
+                              "P",           "Q",
+                              "R",           "S",
+                              "T",           "U",
+                              "V",           "W",
+                              "X",           "Y",
+                              "Z",           "Alpha0",
+                              "Alpha1",      "Alpha2",
+                              "Alpha3",      "Alpha4",
+                              "Alpha5",      "Alpha6",
+                              "Alpha7",      "Alpha8",
+                              "Alpha9",      "Space",
+                              "Return",      "Escape",
+                              "Backspace",   "Tab",
+                              "LeftShift",   "RightShift",
+                              "LeftControl", "RightControl",
+                              "LeftAlt",     "UpArrow",
+                              "DownArrow",   "LeftArrow",
+                              "RightArrow",  "F1",
+                              "F2",          "F3",
+                              "F4",          "F5",
+                              "F6",          "F7",
+                              "F8",          "F9",
+                              "F10",         "F11",
+                              "F12",         "Mouse0",
+                              "Mouse1",      "Mouse2"};
 static_assert(sizeof(kNames) / sizeof(kNames[0]) == static_cast<size_t>(KeyCode::Count));
 }  // namespace
 
@@ -74,7 +101,8 @@ void InputState::BeginFrame() {
   mouseDelta_ = Vector2(0);
   text_.clear();
   // Fingers that ended last frame are gone; the rest are stationary until they move.
-  std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
+  std::erase_if(touches_,
+                [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
   for (auto& t : touches_) {
     t.phase = TouchPhase::Stationary;
     t.deltaPosition = Vector2(0);
@@ -102,7 +130,8 @@ void InputState::BeginFrame() {
       case Event::Wheel: wheel_ += e.amount; break;
       case Event::Text: text_ += e.text; break;
       case Event::Finger: {
-        auto it = std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.fingerId == e.finger; });
+        auto it =
+            std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.fingerId == e.finger; });
         if (it == touches_.end()) {
           if (e.phase == TouchPhase::Ended || e.phase == TouchPhase::Canceled) break;
           touches_.push_back({e.finger, e.position, Vector2(0), TouchPhase::Began});

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include <glm/geometric.hpp>
 #include <recastnavigation/DetourCommon.h>
 #include <recastnavigation/DetourCrowd.h>
+#include <glm/geometric.hpp>
 
 #include "engine/core/Log.h"
 #include "engine/nav/detail/NavMeshImpl.h"
@@ -84,8 +84,9 @@ struct Crowd::Impl {
 
   int Resolve(AgentId id, std::string_view where) const {
     if (!Current()) {
-      if (!where.empty()) LogError(where, crowd ? "the NavMesh was rebuilt or reloaded; recreate the crowd"
-                                                : "the crowd has no navigation mesh");
+      if (!where.empty())
+        LogError(where, crowd ? "the NavMesh was rebuilt or reloaded; recreate the crowd"
+                              : "the crowd has no navigation mesh");
       return -1;
     }
     const int idx = int(id.value & kIndexMask);

@@ -63,7 +63,7 @@ class Crowd {
   std::optional<glm::vec3> Position(AgentId id) const;  ///< On the mesh surface. [m]
   std::optional<glm::vec3> Velocity(AgentId id) const;  ///< [m/s]
   std::optional<glm::vec3> Destination(AgentId id) const;
-  bool HasPath(AgentId id) const;  ///< A destination is set and a path to it exists or is being planned.
+  bool HasPath(AgentId id) const;        ///< A destination is set and a path to it exists or is being planned.
   bool IsPathPartial(AgentId id) const;  ///< Destination unreachable; heading for the closest reachable point.
   /// Along the path to the destination [m]: exact within the next 4 corners, a lower bound beyond.
   /// 0 with no destination.

@@ -1,8 +1,8 @@
 #include "engine/nav/NavComponents.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cctype>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -21,9 +21,10 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr uint32_t kCacheFormat = 1;  // bump when the geometry collection or the file layout changes
-constexpr int kMaxCrowdTicks = 4;  // per frame; a longer hitch drops the backlog rather than spiral
+constexpr int kMaxCrowdTicks = 4;     // per frame; a longer hitch drops the backlog rather than spiral
 
-constexpr uint32_t kBoxFaces[6][4] = {{0, 4, 6, 2}, {1, 3, 7, 5}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 2, 3, 1}, {4, 5, 7, 6}};
+constexpr uint32_t kBoxFaces[6][4] = {{0, 4, 6, 2}, {1, 3, 7, 5}, {0, 1, 5, 4},
+                                      {2, 6, 7, 3}, {0, 2, 3, 1}, {4, 5, 7, 6}};
 
 struct Soup {
   std::vector<glm::vec3>& v;
@@ -58,8 +59,8 @@ void AddCapsule(Soup& s, const Vector3& center, const Vector3& axis, float halfL
   int rings = 0;
   for (int cap = 0; cap < 2; ++cap) {
     for (int r = 0; r <= kRingsPerCap; ++r) {
-      const float a = Mathf::PI * 0.5f * (cap == 0 ? float(r + 1) / float(kRingsPerCap + 1) - 1.0f
-                                                   : float(r) / float(kRingsPerCap + 1));
+      const float a = Mathf::PI * 0.5f *
+                      (cap == 0 ? float(r + 1) / float(kRingsPerCap + 1) - 1.0f : float(r) / float(kRingsPerCap + 1));
       const Vector3 mid = center + axis * (cap == 0 ? -halfLength : halfLength);
       for (int k = 0; k < kSegments; ++k) {
         const float phi = 2.0f * Mathf::PI * float(k) / float(kSegments);
@@ -150,8 +151,7 @@ void NavMeshAgent::SetIsStopped(bool stopped) {
   if (stopped) {
     system_->crowd()->Stop(id_);
     system_->Place(this);  // halt where the crowd has it, not a tick behind
-  }
-  else if (hasDestination_ && !arrived_)
+  } else if (hasDestination_ && !arrived_)
     system_->Request(this, destination_, true);
 }
 
@@ -422,8 +422,8 @@ bool NavSystem::Bake() {
         if (mesh->Load(bytes, &why)) {
           report_.fromCache = true;
         } else {
-          Log::Write(LogLevel::Warning, "NavSystem: cached navmesh " + file.string() + " is unusable (" + why +
-                                            "); baking it again");
+          Log::Write(LogLevel::Warning,
+                     "NavSystem: cached navmesh " + file.string() + " is unusable (" + why + "); baking it again");
         }
       }
     }

@@ -69,7 +69,7 @@ class NavMeshAgent : public Component {
   Vector3 planned_{0.0f};  ///< Destination of the last full path request.
   bool hasDestination_ = false;
   bool stopped_ = false;
-  bool arrived_ = false;   ///< Inside stoppingDistance: halted, destination kept.
+  bool arrived_ = false;  ///< Inside stoppingDistance: halted, destination kept.
   bool joinFailed_ = false;
   uint64_t writtenVersion_ = 0;
   Vector3 writtenPosition_{0.0f};
@@ -109,8 +109,8 @@ class NavSystem : public EngineSystem {
 
   struct BakeReport {
     bool fromCache = false;
-    bool ok = false;          ///< A mesh exists.
-    size_t triangles = 0;     ///< Input triangles.
+    bool ok = false;       ///< A mesh exists.
+    size_t triangles = 0;  ///< Input triangles.
     int polygons = 0;
     double milliseconds = 0;  ///< Collect + bake (or load), wall clock.
     std::string cacheFile;

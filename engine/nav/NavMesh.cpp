@@ -17,7 +17,7 @@ namespace {
 constexpr uint32_t kSaveMagic = 0x564E424F;  // "OBNV"
 constexpr uint32_t kSaveVersion = 1;
 constexpr size_t kSaveHeaderSize = 16;
-constexpr int kMaxGridCells = 2048;   // per side; beyond that a single tile gets too heavy to bake
+constexpr int kMaxGridCells = 2048;  // per side; beyond that a single tile gets too heavy to bake
 constexpr int kQueryNodes = 2048;
 constexpr unsigned short kWalkFlag = 1;
 
@@ -42,7 +42,9 @@ uint32_t Checksum(const uint8_t* data, size_t size) {  // FNV-1a: catches trunca
 void PutU32(std::vector<uint8_t>& out, uint32_t v) {
   for (int i = 0; i < 4; ++i) out.push_back(uint8_t(v >> (8 * i)));
 }
-uint32_t GetU32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
+uint32_t GetU32(const uint8_t* p) {
+  return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
 
 // Detour's addTile trusts the counts in the tile header; check they fit the bytes we have.
 bool TileLayoutFits(const uint8_t* data, size_t size) {
@@ -50,8 +52,8 @@ bool TileLayoutFits(const uint8_t* data, size_t size) {
   dtMeshHeader h;
   std::memcpy(&h, data, sizeof h);
   if (h.magic != DT_NAVMESH_MAGIC || h.version != DT_NAVMESH_VERSION) return false;
-  const int counts[] = {h.vertCount, h.polyCount, h.maxLinkCount, h.detailMeshCount, h.detailVertCount,
-                        h.detailTriCount, h.bvNodeCount, h.offMeshConCount};
+  const int counts[] = {h.vertCount,       h.polyCount,      h.maxLinkCount, h.detailMeshCount,
+                        h.detailVertCount, h.detailTriCount, h.bvNodeCount,  h.offMeshConCount};
   for (int c : counts) {
     if (c < 0 || c > (1 << 24)) return false;
   }
@@ -59,7 +61,8 @@ bool TileLayoutFits(const uint8_t* data, size_t size) {
                       dtAlign4(sizeof(dtPoly) * h.polyCount) + dtAlign4(sizeof(dtLink) * h.maxLinkCount) +
                       dtAlign4(sizeof(dtPolyDetail) * h.detailMeshCount) +
                       dtAlign4(sizeof(float) * 3 * h.detailVertCount) + dtAlign4(4 * h.detailTriCount) +
-                      dtAlign4(sizeof(dtBVNode) * h.bvNodeCount) + dtAlign4(sizeof(dtOffMeshConnection) * h.offMeshConCount);
+                      dtAlign4(sizeof(dtBVNode) * h.bvNodeCount) +
+                      dtAlign4(sizeof(dtOffMeshConnection) * h.offMeshConCount);
   return need <= size && h.polyCount > 0;
 }
 
@@ -115,7 +118,8 @@ bool NavMesh::Build(const std::vector<glm::vec3>& vertices, const std::vector<ui
   }
   for (uint32_t i : triangles) {
     if (i >= vertices.size()) {
-      return Fail(where, "index " + std::to_string(i) + " past " + std::to_string(vertices.size()) + " vertices", error);
+      return Fail(where, "index " + std::to_string(i) + " past " + std::to_string(vertices.size()) + " vertices",
+                  error);
     }
   }
   const auto inRange = [](float v, float lo, float hi) { return std::isfinite(v) && v >= lo && v <= hi; };
@@ -155,8 +159,9 @@ bool NavMesh::Build(const std::vector<glm::vec3>& vertices, const std::vector<ui
     return Fail(where, "geometry has no horizontal extent (degenerate triangles?)", error);
   }
   if (cfg.width > kMaxGridCells || cfg.height > kMaxGridCells) {
-    return Fail(where, "level is " + std::to_string(cfg.width) + " x " + std::to_string(cfg.height) +
-                           " cells, over the single-tile limit " + std::to_string(kMaxGridCells) + "; raise cellSize",
+    return Fail(where,
+                "level is " + std::to_string(cfg.width) + " x " + std::to_string(cfg.height) +
+                    " cells, over the single-tile limit " + std::to_string(kMaxGridCells) + "; raise cellSize",
                 error);
   }
 
@@ -252,14 +257,16 @@ bool NavMesh::Load(const std::vector<uint8_t>& bytes, std::string* error) {
     return Fail(where, "not a baked navigation mesh", error);
   }
   if (GetU32(bytes.data() + 4) != kSaveVersion) {
-    return Fail(where, "baked with format version " + std::to_string(GetU32(bytes.data() + 4)) + ", expected " +
-                           std::to_string(kSaveVersion) + "; bake again",
+    return Fail(where,
+                "baked with format version " + std::to_string(GetU32(bytes.data() + 4)) + ", expected " +
+                    std::to_string(kSaveVersion) + "; bake again",
                 error);
   }
   const size_t size = GetU32(bytes.data() + 8);
   const uint8_t* payload = bytes.data() + kSaveHeaderSize;
   if (size != bytes.size() - kSaveHeaderSize) return Fail(where, "truncated or padded data", error);
-  if (Checksum(payload, size) != GetU32(bytes.data() + 12)) return Fail(where, "checksum mismatch (damaged data)", error);
+  if (Checksum(payload, size) != GetU32(bytes.data() + 12))
+    return Fail(where, "checksum mismatch (damaged data)", error);
   if (!TileLayoutFits(payload, size)) return Fail(where, "tile header does not match its data", error);
   auto* data = static_cast<unsigned char*>(dtAlloc(int(size), DT_ALLOC_PERM));
   if (data == nullptr) return Fail(where, "out of memory", error);
@@ -301,7 +308,8 @@ PathResult NavMesh::FindPath(const glm::vec3& start, const glm::vec3& end, std::
   q.findNearestPoly(&end.x, &extents.x, &impl_->filter, &endRef, &e.x);
   if (startRef == 0 || endRef == 0) return PathResult::None;
   int npolys = 0;
-  const dtStatus status = q.findPath(startRef, endRef, &s.x, &e.x, &impl_->filter, impl_->polys, &npolys, kMaxPathPolys);
+  const dtStatus status =
+      q.findPath(startRef, endRef, &s.x, &e.x, &impl_->filter, impl_->polys, &npolys, kMaxPathPolys);
   if (dtStatusFailed(status) || npolys == 0) return PathResult::None;
   bool partial = (status & DT_PARTIAL_RESULT) != 0 || impl_->polys[npolys - 1] != endRef;
   if (partial) {  // aim at the reachable point closest to the goal

@@ -11,23 +11,23 @@
 namespace engine::nav {
 
 struct NavBuildSettings {
-  float cellSize = 0.25f;          ///< Horizontal voxel size. [m] [Limit: 0.05..2]
-  float cellHeight = 0.2f;         ///< Vertical voxel size. [m] [Limit: 0.05..2]
-  float agentHeight = 1.8f;        ///< Clearance an agent needs. [m] [Limit: > 0]
-  float agentRadius = 0.4f;        ///< Walls are kept this far from the walkable edge. [m] [Limit: >= 0]
-  float agentMaxClimb = 0.4f;      ///< Tallest ledge walked over. [m] [Limit: >= 0]
-  float agentMaxSlope = 45.0f;     ///< Steepest walkable triangle. [deg] [Limit: 0..89]
-  float regionMinSize = 8.0f;      ///< Islands smaller than this side length are dropped. [cells]
-  float regionMergeSize = 20.0f;   ///< Regions smaller than this side length merge into neighbours. [cells]
-  float edgeMaxLength = 12.0f;     ///< Longest polygon edge along walls. [m] [Limit: >= 0, 0 = unlimited]
-  float edgeMaxError = 1.3f;       ///< How far a simplified wall may leave the voxel outline. [cells]
+  float cellSize = 0.25f;             ///< Horizontal voxel size. [m] [Limit: 0.05..2]
+  float cellHeight = 0.2f;            ///< Vertical voxel size. [m] [Limit: 0.05..2]
+  float agentHeight = 1.8f;           ///< Clearance an agent needs. [m] [Limit: > 0]
+  float agentRadius = 0.4f;           ///< Walls are kept this far from the walkable edge. [m] [Limit: >= 0]
+  float agentMaxClimb = 0.4f;         ///< Tallest ledge walked over. [m] [Limit: >= 0]
+  float agentMaxSlope = 45.0f;        ///< Steepest walkable triangle. [deg] [Limit: 0..89]
+  float regionMinSize = 8.0f;         ///< Islands smaller than this side length are dropped. [cells]
+  float regionMergeSize = 20.0f;      ///< Regions smaller than this side length merge into neighbours. [cells]
+  float edgeMaxLength = 12.0f;        ///< Longest polygon edge along walls. [m] [Limit: >= 0, 0 = unlimited]
+  float edgeMaxError = 1.3f;          ///< How far a simplified wall may leave the voxel outline. [cells]
   float detailSampleDistance = 6.0f;  ///< Height-detail sampling step. [cells] [Limit: 0 or >= 0.9]
-  float detailMaxError = 1.0f;     ///< Height-detail error allowed. [cell heights]
+  float detailMaxError = 1.0f;        ///< Height-detail error allowed. [cell heights]
 };
 
 enum class PathResult : uint8_t {
-  None,      ///< Start or end is not near the mesh.
-  Partial,   ///< End unreachable: path leads to the closest reachable point.
+  None,     ///< Start or end is not near the mesh.
+  Partial,  ///< End unreachable: path leads to the closest reachable point.
   Complete,
 };
 
@@ -35,8 +35,8 @@ enum class PathResult : uint8_t {
 /// Queries are not thread-safe: they share one Detour query object.
 class NavMesh {
  public:
-  static constexpr int kMaxPathPolys = 512;   ///< Longest corridor a path query explores. [polys]
-  static constexpr int kMaxPathCorners = 256; ///< Longest straight path returned. [points]
+  static constexpr int kMaxPathPolys = 512;    ///< Longest corridor a path query explores. [polys]
+  static constexpr int kMaxPathCorners = 256;  ///< Longest straight path returned. [points]
 
   NavMesh();
   ~NavMesh();

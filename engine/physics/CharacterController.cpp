@@ -58,7 +58,11 @@ struct Penetration final : btCollisionWorld::ContactResultCallback {
 
 struct CharacterController::Impl {
   Impl(PhysicsWorld& w, PhysicsWorld::Impl& wi, const CharacterDesc& d)
-      : owner(w), world(wi), desc(d), shape(d.radius, d.height - 2.0f * d.radius), position(d.position),
+      : owner(w),
+        world(wi),
+        desc(d),
+        shape(d.radius, d.height - 2.0f * d.radius),
+        position(d.position),
         minWalkableY(std::cos(glm::radians(d.slopeLimit)) - 1e-4f) {}
 
   QueryFilter Filter() const {
@@ -234,14 +238,20 @@ std::unique_ptr<CharacterController> CharacterController::Create(PhysicsWorld& w
   constexpr std::string_view where = "CharacterController::Create";
   const auto finite = [](float f) { return std::isfinite(f); };
   std::string why;
-  if (!Finite(d.position)) why = "position is not finite";
-  else if (!(finite(d.radius) && d.radius > 0.0f)) why = "radius must be > 0";
-  else if (!(finite(d.height) && d.height >= 2.0f * d.radius)) why = "height must be >= 2 * radius";
+  if (!Finite(d.position))
+    why = "position is not finite";
+  else if (!(finite(d.radius) && d.radius > 0.0f))
+    why = "radius must be > 0";
+  else if (!(finite(d.height) && d.height >= 2.0f * d.radius))
+    why = "height must be >= 2 * radius";
   else if (!(finite(d.stepOffset) && d.stepOffset >= 0.0f && d.stepOffset <= d.height - 2.0f * d.radius + 1e-6f))
     why = "stepOffset must be in 0..height - 2 * radius";
-  else if (!(finite(d.slopeLimit) && d.slopeLimit >= 0.0f && d.slopeLimit <= 89.0f)) why = "slopeLimit must be 0..89 degrees";
-  else if (!(finite(d.skinWidth) && d.skinWidth > 0.0f && d.skinWidth < d.radius)) why = "skinWidth must be in (0, radius)";
-  else if (d.layer >= kLayerCount) why = "layer must be 0..31";
+  else if (!(finite(d.slopeLimit) && d.slopeLimit >= 0.0f && d.slopeLimit <= 89.0f))
+    why = "slopeLimit must be 0..89 degrees";
+  else if (!(finite(d.skinWidth) && d.skinWidth > 0.0f && d.skinWidth < d.radius))
+    why = "skinWidth must be in (0, radius)";
+  else if (d.layer >= kLayerCount)
+    why = "layer must be 0..31";
   if (!why.empty()) {
     LogPhysicsError(where, why);
     return nullptr;

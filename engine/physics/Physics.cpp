@@ -174,8 +174,8 @@ void PhysicsSystem::Build(Collider* c) {
       c->driver_ = rb;
       if (!rb->isKinematic) {
         if (c->IsMesh()) {
-          Log::Write(LogLevel::Warning, "MeshCollider on '" + PathOf(c) +
-                                            "' can't be simulated; its Rigidbody moves it kinematically");
+          Log::Write(LogLevel::Warning,
+                     "MeshCollider on '" + PathOf(c) + "' can't be simulated; its Rigidbody moves it kinematically");
         } else {
           c->bodyType_ = physics::BodyType::Dynamic;
         }
@@ -212,7 +212,8 @@ void PhysicsSystem::Build(Collider* c) {
   }
   c->body_ = c->CreateBody(world_, desc, c->syncedScale_);
   if (c->body_.IsNull()) {
-    Log::Write(LogLevel::Error, c->TypeName() + " on '" + PathOf(c) + "' has no usable shape (see above); it collides with nothing");
+    Log::Write(LogLevel::Error,
+               c->TypeName() + " on '" + PathOf(c) + "' has no usable shape (see above); it collides with nothing");
     return;
   }
   if (c->bodyType_ == physics::BodyType::Dynamic) {
@@ -402,8 +403,10 @@ void PhysicsSystem::DispatchTriggers() {
     Ref<Collider> triggerRef(trigger), otherRef(other);
     Rigidbody* triggerRb = trigger->attached_;
     Rigidbody* otherRb = other->attached_;
-    Ref<GameObject> triggerRbObject(triggerRb && triggerRb->gameObject() != trigger->gameObject() ? triggerRb->gameObject() : nullptr);
-    Ref<GameObject> otherRbObject(otherRb && otherRb->gameObject() != other->gameObject() ? otherRb->gameObject() : nullptr);
+    Ref<GameObject> triggerRbObject(
+        triggerRb && triggerRb->gameObject() != trigger->gameObject() ? triggerRb->gameObject() : nullptr);
+    Ref<GameObject> otherRbObject(otherRb && otherRb->gameObject() != other->gameObject() ? otherRb->gameObject()
+                                                                                          : nullptr);
     Deliver(trigger->gameObject(), other, enter);
     if (triggerRbObject && otherRef) Deliver(triggerRbObject.get(), other, enter);
     // Two triggers get an event each from the world; the other one's own event calls its side.

@@ -25,9 +25,9 @@ namespace engine {
 enum class QueryTriggerInteraction : uint8_t { UseGlobal, Ignore, Collide };
 
 struct RaycastHit {
-  Vector3 point{0.0f};   ///< World hit point. [m]
-  Vector3 normal{0.0f};  ///< Unit surface normal facing the ray.
-  float distance = 0.0f; ///< From the ray origin. [m]
+  Vector3 point{0.0f};    ///< World hit point. [m]
+  Vector3 normal{0.0f};   ///< Unit surface normal facing the ray.
+  float distance = 0.0f;  ///< From the ray origin. [m]
   Collider* collider = nullptr;
   Rigidbody* rigidbody = nullptr;  ///< collider->attachedRigidbody().
   Transform* transform = nullptr;  ///< The rigidbody's transform when there is one, else the collider's.
@@ -126,13 +126,12 @@ class PhysicsSystem : public EngineSystem {
   /// Query core shared by the facade; masks are layer bits, triggers already resolved.
   bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, uint32_t layerMask, bool triggers,
                RaycastHit& hit);
-  int RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance, uint32_t layerMask,
-                 bool triggers, std::vector<RaycastHit>& out);
-  bool SphereCast(const Vector3& origin, float radius, const Vector3& direction, float maxDistance,
-                  uint32_t layerMask, bool triggers, RaycastHit& hit);
+  int RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance, uint32_t layerMask, bool triggers,
+                 std::vector<RaycastHit>& out);
+  bool SphereCast(const Vector3& origin, float radius, const Vector3& direction, float maxDistance, uint32_t layerMask,
+                  bool triggers, RaycastHit& hit);
   /// Writes up to out.size() colliders; returns the count written.
-  int OverlapSphere(const Vector3& center, float radius, uint32_t layerMask, bool triggers,
-                    std::span<Collider*> out);
+  int OverlapSphere(const Vector3& center, float radius, uint32_t layerMask, bool triggers, std::span<Collider*> out);
   /// Every collider found, into out (cleared).
   void OverlapSphere(const Vector3& center, float radius, uint32_t layerMask, bool triggers,
                      std::vector<Collider*>& out);

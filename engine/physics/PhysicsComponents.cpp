@@ -19,7 +19,8 @@ Vector3 Abs(const Vector3& v) { return {std::fabs(v.x), std::fabs(v.y), std::fab
 
 // Faces of a box whose corner i has x from bit 0, y from bit 1, z from bit 2; wound so that
 // cross(b - a, c - a) points out of the box.
-constexpr uint32_t kBoxFaces[6][4] = {{0, 4, 6, 2}, {1, 3, 7, 5}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 2, 3, 1}, {4, 5, 7, 6}};
+constexpr uint32_t kBoxFaces[6][4] = {{0, 4, 6, 2}, {1, 3, 7, 5}, {0, 1, 5, 4},
+                                      {2, 6, 7, 3}, {0, 2, 3, 1}, {4, 5, 7, 6}};
 
 void AppendBox(const Vector3& lo, const Vector3& hi, std::vector<Vector3>& v, std::vector<uint32_t>& idx) {
   const uint32_t b = uint32_t(v.size());
@@ -148,13 +149,13 @@ bool MeshCollider::PrimitiveTriangles(const std::string& name, std::vector<Vecto
     idx = {0, 3, 2, 0, 2, 1};
   } else if (name == "Ramp") {
     // Unit wedge in the unit cube: bottom at y = -0.5, rising from z = -0.5 to a 1 m back wall at z = +0.5.
-    v = {{-0.5f, -0.5f, -0.5f}, {0.5f, -0.5f, -0.5f}, {0.5f, -0.5f, 0.5f}, {-0.5f, -0.5f, 0.5f},
-         {-0.5f, 0.5f, 0.5f},   {0.5f, 0.5f, 0.5f}};
-    idx = {0, 1, 2, 0, 2, 3,   // bottom, facing down
-           3, 2, 5, 3, 5, 4,   // back wall, facing +Z
-           0, 4, 5, 0, 5, 1,   // slope, facing up and back
-           0, 3, 4,            // -X side
-           1, 5, 2};           // +X side
+    v = {{-0.5f, -0.5f, -0.5f}, {0.5f, -0.5f, -0.5f}, {0.5f, -0.5f, 0.5f},
+         {-0.5f, -0.5f, 0.5f},  {-0.5f, 0.5f, 0.5f},  {0.5f, 0.5f, 0.5f}};
+    idx = {0, 1, 2, 0, 2, 3,  // bottom, facing down
+           3, 2, 5, 3, 5, 4,  // back wall, facing +Z
+           0, 4, 5, 0, 5, 1,  // slope, facing up and back
+           0, 3, 4,           // -X side
+           1, 5, 2};          // +X side
   } else {
     return false;
   }
@@ -168,11 +169,10 @@ bool MeshCollider::GetTriangles(std::vector<Vector3>& outVertices, std::vector<u
     return true;
   }
   if (PrimitiveTriangles(primitive, outVertices, outIndices)) return true;
-  Log::Write(LogLevel::Error, "MeshCollider on '" + (gameObject() ? transform()->GetPath() : std::string("?")) +
-                                  "': no vertices and " +
-                                  (primitive.empty() ? std::string("no primitive")
-                                                     : "unknown primitive \"" + primitive + "\"") +
-                                  " (use \"Cube\", \"Plane\" or \"Ramp\")");
+  Log::Write(LogLevel::Error,
+             "MeshCollider on '" + (gameObject() ? transform()->GetPath() : std::string("?")) + "': no vertices and " +
+                 (primitive.empty() ? std::string("no primitive") : "unknown primitive \"" + primitive + "\"") +
+                 " (use \"Cube\", \"Plane\" or \"Ramp\")");
   return false;
 }
 

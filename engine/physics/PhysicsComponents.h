@@ -82,8 +82,8 @@ class Collider : public Component {
   bool syncedTrigger_ = false;
   bool syncedKinematic_ = false;
   float syncedMass_ = 0.0f;
-  int slot_ = -1;          ///< Index in the system's collider list.
-  int dynamicSlot_ = -1;   ///< Index in the system's dynamic list.
+  int slot_ = -1;         ///< Index in the system's collider list.
+  int dynamicSlot_ = -1;  ///< Index in the system's dynamic list.
 };
 
 /// Box of `size` around `center`.
@@ -124,9 +124,9 @@ class CapsuleCollider : public Collider {
 /// up, as the renderer's plane), "Ramp" (a 1 m wedge rising toward +Z)). A Rigidbody makes it kinematic.
 class MeshCollider : public Collider {
  public:
-  std::vector<Vector3> vertices;   ///< Object space, before scale. [m]
-  std::vector<uint32_t> indices;   ///< Three per triangle, counter-clockwise seen from the solid side's outside.
-  std::string primitive;           ///< Used when vertices is empty.
+  std::vector<Vector3> vertices;  ///< Object space, before scale. [m]
+  std::vector<uint32_t> indices;  ///< Three per triangle, counter-clockwise seen from the solid side's outside.
+  std::string primitive;          ///< Used when vertices is empty.
   void Serialize(Archive& ar) override;
 
   /// The triangles this collider uses (inline or primitive); false (and logged) for an unknown primitive.
@@ -155,7 +155,7 @@ class Rigidbody : public Component {
   float mass = 1.0f;         ///< [kg] [Limit: > 0]
   bool isKinematic = false;  ///< Moved by its transform only; pushes dynamic bodies.
   bool useGravity = true;
-  float drag = 0.0f;         ///< Linear damping per second. [Limit: >= 0]
+  float drag = 0.0f;  ///< Linear damping per second. [Limit: >= 0]
 
   Vector3 velocity() const;  ///< [m/s]; zero when kinematic or without a body.
   void SetVelocity(const Vector3& v);
@@ -176,18 +176,19 @@ class Rigidbody : public Component {
   friend class PhysicsSystem;
   Collider* body_ = nullptr;
   Vector3 pendingForce_{0.0f};
-  bool alive_ = false;  ///< Between OnEnable and OnDisable.  ///< Force and Acceleration modes, applied at the next step. [N]
+  bool alive_ =
+      false;  ///< Between OnEnable and OnDisable.  ///< Force and Acceleration modes, applied at the next step. [N]
 };
 
 /// The player's capsule: collide-and-slide, climbs small steps, moves its transform. Gravity is the
 /// caller's (Move) or built in (SimpleMove). Also a collider: rays and triggers see it on its object's layer.
 class CharacterController : public Collider {
  public:
-  float radius = 0.5f;      ///< Scaled by the larger of the X/Z scales. [m] [Limit: > 0]
-  float height = 2.0f;      ///< Tip to tip, scaled by Y. [m] [Limit: >= 2 * radius]
-  float stepOffset = 0.3f;  ///< Clamped to height - 2 * radius. [m]
-  float slopeLimit = 45.0f; ///< [deg] [Limit: 0..89]
-  float skinWidth = 0.08f;  ///< [m] [Limit: > 0]
+  float radius = 0.5f;       ///< Scaled by the larger of the X/Z scales. [m] [Limit: > 0]
+  float height = 2.0f;       ///< Tip to tip, scaled by Y. [m] [Limit: >= 2 * radius]
+  float stepOffset = 0.3f;   ///< Clamped to height - 2 * radius. [m]
+  float slopeLimit = 45.0f;  ///< [deg] [Limit: 0..89]
+  float skinWidth = 0.08f;   ///< [m] [Limit: > 0]
 
   /// Moves by `motion` [m] this frame; returns physics::CollisionFlags bits. 0 (and a warning) when inactive.
   uint8_t Move(const Vector3& motion);

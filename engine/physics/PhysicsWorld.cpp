@@ -345,8 +345,8 @@ BodyId PhysicsWorld::CreateMesh(const std::vector<glm::vec3>& vertices, const st
   for (size_t i = 0; i < indices.size(); i += 3) {
     const uint32_t a = indices[i], b = indices[i + 1], c = indices[i + 2];
     if (a >= vertices.size() || b >= vertices.size() || c >= vertices.size()) {
-      LogPhysicsError(where, "triangle " + std::to_string(i / 3) + " indexes past " +
-                                 std::to_string(vertices.size()) + " vertices");
+      LogPhysicsError(where, "triangle " + std::to_string(i / 3) + " indexes past " + std::to_string(vertices.size()) +
+                                 " vertices");
       return {};
     }
     const glm::vec3 n = glm::cross(vertices[b] - vertices[a], vertices[c] - vertices[a]);
@@ -769,7 +769,8 @@ struct Overlaps final : btCollisionWorld::ContactResultCallback {
   btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int,
                            const btCollisionObjectWrapper* b, int, int) override {
     if (cp.getDistance() > 0.0f) return 0;
-    const btCollisionObject* other = a->getCollisionObject() == self ? b->getCollisionObject() : a->getCollisionObject();
+    const btCollisionObject* other =
+        a->getCollisionObject() == self ? b->getCollisionObject() : a->getCollisionObject();
     const BodyId id = filter.impl->IdOf(other);
     if (!id.IsNull() && std::find(out.begin(), out.end(), id) == out.end()) out.push_back(id);
     return 0;
@@ -811,8 +812,9 @@ size_t PhysicsWorld::RaycastAll(const glm::vec3& origin, const glm::vec3& direct
   std::sort(out.begin(), out.end(), [](const RaycastHit& a, const RaycastHit& b) {
     return a.body.value != b.body.value ? a.body.value < b.body.value : a.distance < b.distance;
   });
-  out.erase(std::unique(out.begin(), out.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.body == b.body; }),
-            out.end());
+  out.erase(
+      std::unique(out.begin(), out.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.body == b.body; }),
+      out.end());
   std::sort(out.begin(), out.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
   for (RaycastHit& hit : out) {
     hit.distance *= maxDistance;
@@ -823,7 +825,8 @@ size_t PhysicsWorld::RaycastAll(const glm::vec3& origin, const glm::vec3& direct
 }
 
 std::optional<RaycastHit> PhysicsWorld::SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction,
-                                                   float maxDistance, uint32_t layerMask, QueryTriggers triggers) const {
+                                                   float maxDistance, uint32_t layerMask,
+                                                   QueryTriggers triggers) const {
   glm::vec3 dir;
   if (!Finite(origin) || !(Finite(radius) && radius > 0.0f) || !TouchDirection(direction, maxDistance, dir)) {
     return std::nullopt;
@@ -843,8 +846,8 @@ std::optional<RaycastHit> PhysicsWorld::SphereCast(const glm::vec3& origin, floa
   return hit;
 }
 
-size_t PhysicsWorld::SphereOverlap(const glm::vec3& center, float radius, std::vector<BodyId>& out,
-                                   uint32_t layerMask, QueryTriggers triggers) const {
+size_t PhysicsWorld::SphereOverlap(const glm::vec3& center, float radius, std::vector<BodyId>& out, uint32_t layerMask,
+                                   QueryTriggers triggers) const {
   out.clear();
   if (!Finite(center) || !(Finite(radius) && radius > 0.0f)) return 0;
   btSphereShape sphere(radius);

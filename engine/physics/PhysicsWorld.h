@@ -30,17 +30,17 @@ enum class BodyType : uint8_t {
 enum class QueryTriggers : uint8_t { Ignore, Collide };
 
 struct BodyDesc {
-  glm::vec3 position{0.0f};                     ///< World position of the shape centre. [m]
-  glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};   ///< World rotation (w, x, y, z).
+  glm::vec3 position{0.0f};                    ///< World position of the shape centre. [m]
+  glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};  ///< World rotation (w, x, y, z).
   BodyType type = BodyType::Static;
-  float mass = 1.0f;                            ///< Only for Dynamic. [kg] [Limit: > 0]
-  bool isTrigger = false;                       ///< Overlaps are reported as trigger events, no contact response.
-  uint8_t layer = 0;                            ///< [Limit: 0..31]
-  uint32_t collisionMask = kAllLayers;          ///< Layers this body collides with in simulation; queries ignore it.
-  uint64_t userValue = 0;                       ///< Caller's own key back to its object; never interpreted.
-  bool enabled = true;                          ///< A disabled body is out of the world: no contacts, no queries.
-  float friction = 0.5f;                        ///< [Limit: >= 0]
-  float restitution = 0.0f;                     ///< [Limit: 0..1]
+  float mass = 1.0f;                    ///< Only for Dynamic. [kg] [Limit: > 0]
+  bool isTrigger = false;               ///< Overlaps are reported as trigger events, no contact response.
+  uint8_t layer = 0;                    ///< [Limit: 0..31]
+  uint32_t collisionMask = kAllLayers;  ///< Layers this body collides with in simulation; queries ignore it.
+  uint64_t userValue = 0;               ///< Caller's own key back to its object; never interpreted.
+  bool enabled = true;                  ///< A disabled body is out of the world: no contacts, no queries.
+  float friction = 0.5f;                ///< [Limit: >= 0]
+  float restitution = 0.0f;             ///< [Limit: 0..1]
 };
 
 struct RaycastHit {
@@ -88,10 +88,9 @@ class PhysicsWorld {
   BodyId CreateCapsule(float radius, float height, const BodyDesc& desc);
   /// Triangle mesh, Static or Kinematic only. Data is copied. Degenerate triangles are dropped;
   /// fails if none are left or an index is out of range. [Limit: indices.size() % 3 == 0]
-  BodyId CreateMesh(const std::vector<glm::vec3>& vertices, const std::vector<uint32_t>& indices,
-                    const BodyDesc& desc);
-  bool Remove(BodyId id);               ///< False for a stale id. Safe between steps, never during one.
-  bool IsValid(BodyId id) const;        ///< Quiet check: no log.
+  BodyId CreateMesh(const std::vector<glm::vec3>& vertices, const std::vector<uint32_t>& indices, const BodyDesc& desc);
+  bool Remove(BodyId id);         ///< False for a stale id. Safe between steps, never during one.
+  bool IsValid(BodyId id) const;  ///< Quiet check: no log.
   size_t BodyCount() const;
 
   /// Teleport: no velocity is inferred (a kinematic body stops pushing).
@@ -103,7 +102,7 @@ class PhysicsWorld {
 
   bool SetEnabled(BodyId id, bool enabled);
   bool IsEnabled(BodyId id) const;
-  bool SetLayer(BodyId id, uint8_t layer);                    ///< [Limit: 0..31]
+  bool SetLayer(BodyId id, uint8_t layer);  ///< [Limit: 0..31]
   bool SetCollisionMask(BodyId id, uint32_t mask);
   std::optional<uint8_t> Layer(BodyId id) const;
   bool SetUserValue(BodyId id, uint64_t value);
@@ -147,8 +146,8 @@ class PhysicsWorld {
                                        float maxDistance, uint32_t layerMask = kAllLayers,
                                        QueryTriggers triggers = QueryTriggers::Ignore) const;
   /// Bodies touching the sphere, each once, in no set order. Clears and fills out; returns the count.
-  size_t SphereOverlap(const glm::vec3& center, float radius, std::vector<BodyId>& out,
-                       uint32_t layerMask = kAllLayers, QueryTriggers triggers = QueryTriggers::Ignore) const;
+  size_t SphereOverlap(const glm::vec3& center, float radius, std::vector<BodyId>& out, uint32_t layerMask = kAllLayers,
+                       QueryTriggers triggers = QueryTriggers::Ignore) const;
 
   struct Impl;
 

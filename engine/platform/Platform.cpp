@@ -86,16 +86,18 @@ std::string Platform::LanguageName(std::string_view language, std::string_view c
     return "ChineseSimplified";
   }
   static const std::pair<const char*, const char*> kNames[] = {
-      {"en", "English"},    {"ja", "Japanese"},   {"pt", "Portuguese"}, {"af", "Afrikaans"},  {"ar", "Arabic"},
-      {"eu", "Basque"},     {"be", "Belarusian"}, {"bg", "Bulgarian"},  {"ca", "Catalan"},    {"cs", "Czech"},
-      {"da", "Danish"},     {"nl", "Dutch"},      {"et", "Estonian"},   {"fo", "Faroese"},    {"fi", "Finnish"},
-      {"fr", "French"},     {"de", "German"},     {"el", "Greek"},      {"he", "Hebrew"},     {"iw", "Hebrew"},
-      {"hu", "Hungarian"},  {"is", "Icelandic"},  {"id", "Indonesian"}, {"in", "Indonesian"}, {"it", "Italian"},
-      {"ko", "Korean"},     {"lv", "Latvian"},    {"lt", "Lithuanian"}, {"nb", "Norwegian"},  {"nn", "Norwegian"},
-      {"no", "Norwegian"},  {"pl", "Polish"},     {"ro", "Romanian"},   {"ru", "Russian"},    {"sr", "SerboCroatian"},
-      {"hr", "SerboCroatian"}, {"sh", "SerboCroatian"}, {"sk", "Slovak"}, {"sl", "Slovenian"}, {"es", "Spanish"},
-      {"sv", "Swedish"},    {"th", "Thai"},       {"tr", "Turkish"},    {"uk", "Ukrainian"},  {"vi", "Vietnamese"},
-      {"hi", "Hindi"},      {"ms", "Malay"},      {"fa", "Persian"}};
+      {"en", "English"},       {"ja", "Japanese"},  {"pt", "Portuguese"},    {"af", "Afrikaans"},
+      {"ar", "Arabic"},        {"eu", "Basque"},    {"be", "Belarusian"},    {"bg", "Bulgarian"},
+      {"ca", "Catalan"},       {"cs", "Czech"},     {"da", "Danish"},        {"nl", "Dutch"},
+      {"et", "Estonian"},      {"fo", "Faroese"},   {"fi", "Finnish"},       {"fr", "French"},
+      {"de", "German"},        {"el", "Greek"},     {"he", "Hebrew"},        {"iw", "Hebrew"},
+      {"hu", "Hungarian"},     {"is", "Icelandic"}, {"id", "Indonesian"},    {"in", "Indonesian"},
+      {"it", "Italian"},       {"ko", "Korean"},    {"lv", "Latvian"},       {"lt", "Lithuanian"},
+      {"nb", "Norwegian"},     {"nn", "Norwegian"}, {"no", "Norwegian"},     {"pl", "Polish"},
+      {"ro", "Romanian"},      {"ru", "Russian"},   {"sr", "SerboCroatian"}, {"hr", "SerboCroatian"},
+      {"sh", "SerboCroatian"}, {"sk", "Slovak"},    {"sl", "Slovenian"},     {"es", "Spanish"},
+      {"sv", "Swedish"},       {"th", "Thai"},      {"tr", "Turkish"},       {"uk", "Ukrainian"},
+      {"vi", "Vietnamese"},    {"hi", "Hindi"},     {"ms", "Malay"},         {"fa", "Persian"}};
   for (const auto& [code, name] : kNames)
     if (lang == code) return name;
   return "Unknown";
@@ -104,7 +106,8 @@ std::string Platform::LanguageName(std::string_view language, std::string_view c
 std::string Platform::SystemLanguage() {
   SDL_Locale* locales = SDL_GetPreferredLocales();
   std::string name = "English";
-  if (locales && locales[0].language) name = LanguageName(locales[0].language, locales[0].country ? locales[0].country : "");
+  if (locales && locales[0].language)
+    name = LanguageName(locales[0].language, locales[0].country ? locales[0].country : "");
   if (name == "Unknown") name = "English";  // nothing we could name: the game's default language
   SDL_free(locales);
   return name;
@@ -173,7 +176,8 @@ bool Window::Open(const WindowOptions& options, std::string* error) {
   if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   int w = std::clamp(options.width, 64, 16384), h = std::clamp(options.height, 64, 16384);
-  SDL_Window* win = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+  SDL_Window* win =
+      SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
   if (!win) return fail(std::string("cannot open a window: ") + SDL_GetError());
   window_ = win;
   fullscreen_ = options.fullscreen;
@@ -186,8 +190,8 @@ bool Window::Open(const WindowOptions& options, std::string* error) {
   std::string why;
   auto backend = render::CreateGles3Backend(&why);
   if (!backend) return fail("the GLES 3 renderer cannot start: " + why);
-  Log::Write(LogLevel::Info, std::string("Renderer: ") + backend->name() + ", video driver " +
-                                 SDL_GetCurrentVideoDriver());
+  Log::Write(LogLevel::Info,
+             std::string("Renderer: ") + backend->name() + ", video driver " + SDL_GetCurrentVideoDriver());
   engine_.Service<Renderer>().SetBackend(std::move(backend));
   engine_.app().openUrlHandler = [](const std::string& url) {
     if (SDL_OpenURL(url.c_str()) != 0) Log::Write(LogLevel::Warning, "Cannot open " + url + ": " + SDL_GetError());
@@ -245,8 +249,10 @@ void Window::UpdateSwapInterval() {
   if (!context_ || target == swapTarget_) return;
   swapTarget_ = target;
   // With a target rate we pace ourselves; otherwise let the display's refresh do it.
-  if (target > 0) SDL_GL_SetSwapInterval(0);
-  else if (SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
+  if (target > 0)
+    SDL_GL_SetSwapInterval(0);
+  else if (SDL_GL_SetSwapInterval(-1) != 0)
+    SDL_GL_SetSwapInterval(1);
 }
 
 void Window::SetFocused(bool focused) {
@@ -297,17 +303,13 @@ bool Window::HandleEvent(const void* raw) {
   float sx = windowW_ > 0 ? static_cast<float>(drawableW_) / windowW_ : 1.0f;
   float sy = windowH_ > 0 ? static_cast<float>(drawableH_) / windowH_ : 1.0f;
   auto toPixels = [&](int x, int y) {
-    return Vector2((static_cast<float>(x) + 0.5f) * sx, static_cast<float>(drawableH_) - (static_cast<float>(y) + 0.5f) * sy);
+    return Vector2((static_cast<float>(x) + 0.5f) * sx,
+                   static_cast<float>(drawableH_) - (static_cast<float>(y) + 0.5f) * sy);
   };
   switch (e.type) {
-    case SDL_QUIT:
-      return false;
-    case SDL_APP_WILLENTERBACKGROUND:
-      SetPausedState(engine_, true);
-      break;
-    case SDL_APP_DIDENTERFOREGROUND:
-      SetPausedState(engine_, false);
-      break;
+    case SDL_QUIT: return false;
+    case SDL_APP_WILLENTERBACKGROUND: SetPausedState(engine_, true); break;
+    case SDL_APP_DIDENTERFOREGROUND: SetPausedState(engine_, false); break;
     case SDL_WINDOWEVENT:
       switch (e.window.event) {
         case SDL_WINDOWEVENT_FOCUS_LOST:
@@ -320,17 +322,11 @@ bool Window::HandleEvent(const void* raw) {
           SetFocused(true);
           SetPausedState(engine_, false);
           break;
-        case SDL_WINDOWEVENT_RESTORED:
-          SetPausedState(engine_, false);
-          break;
+        case SDL_WINDOWEVENT_RESTORED: SetPausedState(engine_, false); break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
-        case SDL_WINDOWEVENT_RESIZED:
-          RefreshSize();
-          break;
-        case SDL_WINDOWEVENT_CLOSE:
-          return false;
-        default:
-          break;
+        case SDL_WINDOWEVENT_RESIZED: RefreshSize(); break;
+        case SDL_WINDOWEVENT_CLOSE: return false;
+        default: break;
       }
       break;
     case SDL_KEYDOWN:
@@ -347,9 +343,7 @@ bool Window::HandleEvent(const void* raw) {
       if (key != KeyCode::None) input.KeyEvent(key, down);
       break;
     }
-    case SDL_TEXTINPUT:
-      input.TextInput(e.text.text);
-      break;
+    case SDL_TEXTINPUT: input.TextInput(e.text.text); break;
     case SDL_MOUSEMOTION:
       if (e.motion.which == SDL_TOUCH_MOUSEID) break;
       if (captured_) {
@@ -390,8 +384,7 @@ bool Window::HandleEvent(const void* raw) {
       if (e.type == SDL_FINGERUP) fingers_[slot] = -1;
       break;
     }
-    default:
-      break;
+    default: break;
   }
   return true;
 }
@@ -428,7 +421,7 @@ int RunWindowed(Engine& engine, const WindowOptions& options, std::function<void
     if (!window.PumpEvents() || engine.app().quitRequested) break;
     window.UpdateSwapInterval();
     float dt = options.fixedDeltaTime > 0.0f ? options.fixedDeltaTime
-                                              : std::chrono::duration<float>(frameStart - last).count();
+                                             : std::chrono::duration<float>(frameStart - last).count();
     last = frameStart;
     engine.Tick(dt);
     if (perFrame) perFrame();
@@ -444,9 +437,11 @@ int RunWindowed(Engine& engine, const WindowOptions& options, std::function<void
     // Pace to the target rate: sleep most of the remainder, then yield to the deadline.
     int target = engine.app().targetFrameRate;
     if (target > 0) {
-      auto deadline = frameStart + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / target));
+      auto deadline =
+          frameStart + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / target));
       auto now = Clock::now();
-      if (deadline - now > std::chrono::milliseconds(2)) std::this_thread::sleep_for(deadline - now - std::chrono::milliseconds(1));
+      if (deadline - now > std::chrono::milliseconds(2))
+        std::this_thread::sleep_for(deadline - now - std::chrono::milliseconds(1));
       while (Clock::now() < deadline) std::this_thread::yield();
     }
   }

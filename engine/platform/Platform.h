@@ -93,7 +93,7 @@ class Window {
   int swapTarget_ = -2;  ///< the frame rate the swap interval was last set for
   bool focused_ = false;
   bool captured_ = false;
-  bool captureRefused_ = false;  ///< SDL said no; not asked again until the request is renewed
+  bool captureRefused_ = false;    ///< SDL said no; not asked again until the request is renewed
   int cursorX_ = 0, cursorY_ = 0;  ///< last cursor position from SDL, kept while captured [window points]
   static constexpr int kFingers = 10;
   long long fingers_[kFingers];  ///< SDL finger id per engine finger id; -1 free

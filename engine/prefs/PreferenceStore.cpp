@@ -92,12 +92,10 @@ std::optional<OpenFailure> CheckFormat(sqlite3* db, bool create) {
   if (auto f = SingleText(db, "PRAGMA user_version", text)) return f;
   const long version = std::strtol(text.c_str(), nullptr, 10);
   if (appId == kApplicationId) {
-    if (version > kSchemaVersion)
-      return Damaged("written by a newer format (version " + std::to_string(version) + ")");
+    if (version > kSchemaVersion) return Damaged("written by a newer format (version " + std::to_string(version) + ")");
     return std::nullopt;
   }
-  if (appId != 0)
-    return Damaged("another program's SQLite file (application_id " + std::to_string(appId) + ")");
+  if (appId != 0) return Damaged("another program's SQLite file (application_id " + std::to_string(appId) + ")");
   // Ours carry the id from the transaction that made the table, so tables without it are foreign.
   if (auto f = SingleText(db, "SELECT count(*) FROM sqlite_schema", text)) return f;
   if (text != "0") return Damaged("an SQLite file of another program");
@@ -108,8 +106,7 @@ std::optional<OpenFailure> CheckFormat(sqlite3* db, bool create) {
 }
 
 // Sets up the connection and checks the file through. Leaves `db` for the caller to close either way.
-std::optional<OpenFailure> Attempt(const std::filesystem::path& file, sqlite3*& db,
-                                   sqlite3_stmt* (&statements)[5]) {
+std::optional<OpenFailure> Attempt(const std::filesystem::path& file, sqlite3*& db, sqlite3_stmt* (&statements)[5]) {
   const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE;
   int rc = sqlite3_open_v2(file.c_str(), &db, flags, nullptr);
   if (rc != SQLITE_OK) return Failed(db, rc, "open");
@@ -213,8 +210,8 @@ void PreferenceStore::Open() {
   if (path_.has_parent_path()) {
     fs::create_directories(path_.parent_path(), ec);
     if (ec)
-      throw std::runtime_error("Preference store '" + path_.string() + "': folder '" +
-                               path_.parent_path().string() + "' cannot be created: " + ec.message());
+      throw std::runtime_error("Preference store '" + path_.string() + "': folder '" + path_.parent_path().string() +
+                               "' cannot be created: " + ec.message());
   }
 
   sqlite3_stmt* statements[5] = {};

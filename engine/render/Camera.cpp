@@ -70,11 +70,13 @@ void Camera::Serialize(Archive& ar) {
   if (mask < INT32_MIN || mask > UINT32_MAX) throw SerializeError(w + ".cullingMask: expected a 32-bit layer mask");
   cullingMask = static_cast<uint32_t>(mask);
   bool known = false;
-  for (auto f : {render::CameraClearFlags::Skybox, render::CameraClearFlags::SolidColor, render::CameraClearFlags::Depth,
-                 render::CameraClearFlags::Nothing})
+  for (auto f : {render::CameraClearFlags::Skybox, render::CameraClearFlags::SolidColor,
+                 render::CameraClearFlags::Depth, render::CameraClearFlags::Nothing})
     if (clear == ClearName(f)) clearFlags = f, known = true;
-  if (!known) throw SerializeError(w + ".clearFlags: expected Skybox, SolidColor, Depth or Nothing, got \"" + clear + "\"");
-  if (!(fieldOfView >= 1.0f && fieldOfView <= 179.0f)) throw SerializeError(w + ".fieldOfView: expected 1 to 179 degrees");
+  if (!known)
+    throw SerializeError(w + ".clearFlags: expected Skybox, SolidColor, Depth or Nothing, got \"" + clear + "\"");
+  if (!(fieldOfView >= 1.0f && fieldOfView <= 179.0f))
+    throw SerializeError(w + ".fieldOfView: expected 1 to 179 degrees");
   if (!(nearClipPlane > 0.0f)) throw SerializeError(w + ".nearClipPlane: expected a positive distance");
   if (!(farClipPlane > nearClipPlane)) throw SerializeError(w + ".farClipPlane: expected more than nearClipPlane");
   if (!(rect.z > 0.0f && rect.w > 0.0f)) throw SerializeError(w + ".rect: width and height must be positive");
@@ -190,8 +192,7 @@ render::Ray Camera::ViewportPointToRay(const Vector3& viewport) const {
 
 render::Ray Camera::ScreenPointToRay(const Vector3& screen) const {
   Vector4 p = pixelRect();
-  return ViewportPointToRay(
-      {(screen.x - p.x) / std::max(p.z, 1e-6f), (screen.y - p.y) / std::max(p.w, 1e-6f), 0.0f});
+  return ViewportPointToRay({(screen.x - p.x) / std::max(p.z, 1e-6f), (screen.y - p.y) / std::max(p.w, 1e-6f), 0.0f});
 }
 
 // ---- CameraShake --------------------------------------------------------------------------
@@ -232,7 +233,8 @@ void CameraShake::OnDisable() {
 
 void CameraShake::Serialize(Archive& ar) {
   ar.Field("frequency", frequency);
-  if (ar.IsReading() && !(frequency > 0.0f)) throw SerializeError(ar.where() + ".frequency: expected a positive number");
+  if (ar.IsReading() && !(frequency > 0.0f))
+    throw SerializeError(ar.where() + ".frequency: expected a positive number");
 }
 
 }  // namespace engine

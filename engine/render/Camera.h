@@ -36,14 +36,14 @@ class RenderTexture : public Texture2D {
 
 class Camera : public Component {
  public:
-  float fieldOfView = 60.0f;     ///< vertical [degrees] [Limit: 1..179]
-  float nearClipPlane = 0.3f;    ///< [m] [Limit: > 0]
-  float farClipPlane = 1000.0f;  ///< [m] [Limit: > near]
-  float depth = 0.0f;            ///< cameras draw in ascending depth
+  float fieldOfView = 60.0f;           ///< vertical [degrees] [Limit: 1..179]
+  float nearClipPlane = 0.3f;          ///< [m] [Limit: > 0]
+  float farClipPlane = 1000.0f;        ///< [m] [Limit: > near]
+  float depth = 0.0f;                  ///< cameras draw in ascending depth
   uint32_t cullingMask = 0xffffffffu;  ///< bit n draws objects on layer n
   render::CameraClearFlags clearFlags = render::CameraClearFlags::Skybox;
   Color backgroundColor{0.19f, 0.3f, 0.47f, 1};  ///< for SolidColor
-  Vector4 rect{0, 0, 1, 1};  ///< viewport x, y, width, height as fractions of the target
+  Vector4 rect{0, 0, 1, 1};                      ///< viewport x, y, width, height as fractions of the target
   /// Where the camera draws; nullptr: the screen. Shared with whatever shows it (a RawImage).
   std::shared_ptr<RenderTexture> targetTexture;
   std::string targetTexturePath;  ///< resource path when it came from data

@@ -56,7 +56,8 @@ class DrawList2D {
   /// An axis-aligned quad; uv rectangle (u0, v0) top-left to (u1, v1) bottom-right.
   void AddRect(const Rect2D& r, const Color& color, const Texture2D* texture = nullptr, Vector2 uvTopLeft = {0, 0},
                Vector2 uvBottomRight = {1, 1}) {
-    const Vector2 corners[4] = {{r.x, r.y}, {r.x, r.y + r.height}, {r.x + r.width, r.y + r.height}, {r.x + r.width, r.y}};
+    const Vector2 corners[4] = {
+        {r.x, r.y}, {r.x, r.y + r.height}, {r.x + r.width, r.y + r.height}, {r.x + r.width, r.y}};
     const Vector2 uvs[4] = {{uvTopLeft.x, uvBottomRight.y}, uvTopLeft, {uvBottomRight.x, uvTopLeft.y}, uvBottomRight};
     AddQuad(corners, uvs, color, texture);
   }
@@ -84,9 +85,9 @@ class DrawList2D {
     Rect2D clip = clipped ? clipStack_.back() : Rect2D{};
     if (!commands.empty()) {
       DrawCommand2D& last = commands.back();
-      bool sameClip = last.clipped == clipped && (!clipped || (last.clip.x == clip.x && last.clip.y == clip.y &&
-                                                                last.clip.width == clip.width &&
-                                                                last.clip.height == clip.height));
+      bool sameClip =
+          last.clipped == clipped && (!clipped || (last.clip.x == clip.x && last.clip.y == clip.y &&
+                                                   last.clip.width == clip.width && last.clip.height == clip.height));
       if (last.texture == texture && sameClip) {
         last.indexCount += count;
         return;

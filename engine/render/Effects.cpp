@@ -17,7 +17,8 @@ void RequireNonNegative(float v, const Archive& ar, const char* field) {
   if (!(v >= 0.0f)) throw SerializeError(ar.where() + "." + field + ": expected 0 or more");
 }
 void RequireRange(Vector2 v, const Archive& ar, const char* field) {
-  if (!(v.x >= 0.0f && v.y >= v.x)) throw SerializeError(ar.where() + "." + field + ": expected [min, max] with 0 <= min <= max");
+  if (!(v.x >= 0.0f && v.y >= v.x))
+    throw SerializeError(ar.where() + "." + field + ": expected [min, max] with 0 <= min <= max");
 }
 }  // namespace
 

@@ -28,8 +28,8 @@ class LineRenderer : public Component {
 /// A fading ribbon behind a moving object (bullets, thrown grenades).
 class TrailRenderer : public Component {
  public:
-  static constexpr int kMaxPoints = 128;  ///< older points drop first
-  float time = 0.3f;  ///< how long a point lives [s] [Limit: > 0]
+  static constexpr int kMaxPoints = 128;      ///< older points drop first
+  float time = 0.3f;                          ///< how long a point lives [s] [Limit: > 0]
   float startWidth = 0.06f, endWidth = 0.0f;  ///< at the head and at the tail [m]
   Color startColor{1, 0.9f, 0.6f, 1}, endColor{1, 0.9f, 0.6f, 0};
   float minVertexDistance = 0.1f;  ///< [m]
@@ -61,10 +61,10 @@ class TrailRenderer : public Component {
 /// A soft dark disc on the ground under the object, standing in for a real shadow.
 class BlobShadow : public Component {
  public:
-  float radius = 0.45f;    ///< at ground contact [m]
-  float opacity = 0.55f;   ///< [0..1]
-  float fadeHeight = 3.0f; ///< above the ground the disc has faded out [m] [Limit: > 0]
-  Vector3 offset{0};       ///< from the object's position, before finding the ground [m]
+  float radius = 0.45f;     ///< at ground contact [m]
+  float opacity = 0.55f;    ///< [0..1]
+  float fadeHeight = 3.0f;  ///< above the ground the disc has faded out [m] [Limit: > 0]
+  Vector3 offset{0};        ///< from the object's position, before finding the ground [m]
 
   void Serialize(Archive& ar) override;
   void OnEnable() override;
@@ -80,18 +80,18 @@ class ParticleSystem : public Component {
   std::string preset;
   float duration = 1.0f;  ///< emission time of one cycle [s]
   bool loop = false;
-  bool playOnAwake = true;  ///< plays each time it is enabled (as in Unity); disabling clears it
-  int burst = 0;          ///< particles at the start of each cycle
-  float rate = 0.0f;      ///< particles per second while emitting
-  Vector2 lifetime{0.5f, 1.0f};  ///< random between min and max [s]
-  Vector2 speed{1.0f, 2.0f};     ///< [m/s]
-  float spread = 30.0f;          ///< cone half-angle around forward [degrees]
-  float gravity = 0.0f;          ///< multiple of 9.81 m/s^2 downwards (negative rises)
-  float drag = 0.0f;             ///< velocity lost per second, as a fraction [1/s]
+  bool playOnAwake = true;                 ///< plays each time it is enabled (as in Unity); disabling clears it
+  int burst = 0;                           ///< particles at the start of each cycle
+  float rate = 0.0f;                       ///< particles per second while emitting
+  Vector2 lifetime{0.5f, 1.0f};            ///< random between min and max [s]
+  Vector2 speed{1.0f, 2.0f};               ///< [m/s]
+  float spread = 30.0f;                    ///< cone half-angle around forward [degrees]
+  float gravity = 0.0f;                    ///< multiple of 9.81 m/s^2 downwards (negative rises)
+  float drag = 0.0f;                       ///< velocity lost per second, as a fraction [1/s]
   float startSize = 0.2f, endSize = 0.2f;  ///< over each particle's life [m]
   Color startColor{1, 1, 1, 1}, endColor{1, 1, 1, 0};
-  bool additive = false;  ///< glowing (sparks, fire) instead of covering (blood, dust)
-  int maxParticles = 256; ///< [Limit: 1..10000]
+  bool additive = false;   ///< glowing (sparks, fire) instead of covering (blood, dust)
+  int maxParticles = 256;  ///< [Limit: 1..10000]
 
   /// Restarts the cycle (and its burst). Particles already flying keep going.
   void Play();

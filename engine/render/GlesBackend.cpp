@@ -533,8 +533,8 @@ Gles3Backend::~Gles3Backend() {
     if (p->id) glDeleteProgram(p->id);
   GLuint vaos[5] = {skyVao_, shadowVao_, billboardVao_, lineVao_, uiVao_};
   glDeleteVertexArrays(5, vaos);
-  GLuint buffers[8] = {skyVbo_, quadVbo_, instances_.id, shadowBuf_.id, billboardBuf_.id, lineBuf_.id,
-                       uiVerts_.id, uiIndices_.id};
+  GLuint buffers[8] = {skyVbo_,          quadVbo_,    instances_.id, shadowBuf_.id,
+                       billboardBuf_.id, lineBuf_.id, uiVerts_.id,   uiIndices_.id};
   glDeleteBuffers(8, buffers);
   glDeleteTextures(1, &white_);
   GLuint samplers[2] = {repeatSampler_, clampSampler_};
@@ -697,8 +697,8 @@ void Gles3Backend::SetCommon(const Program& p, const CameraPass& pass, const Mat
   glUseProgram(p.id);
   glUniformMatrix4fv(p.Loc("uViewProj"), 1, GL_FALSE, &viewProj[0][0]);
   glUniform3f(p.Loc("uEye"), pass.position.x, pass.position.y, pass.position.z);
-  float mode = env.fogMode == FogMode::Off ? 0.0f
-               : env.fogMode == FogMode::Linear ? 1.0f
+  float mode = env.fogMode == FogMode::Off           ? 0.0f
+               : env.fogMode == FogMode::Linear      ? 1.0f
                : env.fogMode == FogMode::Exponential ? 2.0f
                                                      : 3.0f;
   glUniform4f(p.Loc("uFog"), mode, env.fogStart, env.fogEnd, env.fogDensity);
@@ -728,7 +728,8 @@ void Gles3Backend::DrawMeshes(std::span<const MeshBatch> batches, bool blended) 
     glBindBuffer(GL_ARRAY_BUFFER, instances_.id);
     size_t base = static_cast<size_t>(b.firstInstance) * stride;
     for (GLuint c = 0; c < 4; ++c)
-      glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, stride, Offset(base + offsetof(InstanceData, model) + c * 16));
+      glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, stride,
+                            Offset(base + offsetof(InstanceData, model) + c * 16));
     glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, stride, Offset(base + offsetof(InstanceData, color)));
     glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, stride, Offset(base + offsetof(InstanceData, emission)));
     glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, stride, Offset(base + offsetof(InstanceData, params)));
@@ -795,11 +796,8 @@ void Gles3Backend::DrawPass(const CameraPass& pass) {
       glDrawArrays(GL_TRIANGLES, 0, 3);
       break;
     }
-    case CameraClearFlags::Depth:
-      glClear(GL_DEPTH_BUFFER_BIT);
-      break;
-    case CameraClearFlags::Nothing:
-      break;
+    case CameraClearFlags::Depth: glClear(GL_DEPTH_BUFFER_BIT); break;
+    case CameraClearFlags::Nothing: break;
   }
 
   // Opaque meshes.
@@ -876,8 +874,10 @@ void Gles3Backend::DrawPass(const CameraPass& pass) {
       size_t base = static_cast<size_t>(b.first) * sizeof(Billboard);
       glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(Billboard), Offset(base + offsetof(Billboard, position)));
       glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Billboard), Offset(base + offsetof(Billboard, color)));
-      if (b.additive) glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
-      else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+      if (b.additive)
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+      else
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
       glUniform1f(additiveLoc, b.additive ? 1.0f : 0.0f);
       glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(b.count));
     }
@@ -962,7 +962,8 @@ std::shared_ptr<Texture2D> Gles3Backend::ReadScreen() {
   std::vector<uint8_t> flipped(rows.size());
   size_t stride = static_cast<size_t>(width_) * 4;
   for (int y = 0; y < height_; ++y)
-    std::memcpy(&flipped[static_cast<size_t>(height_ - 1 - y) * stride], &rows[static_cast<size_t>(y) * stride], stride);
+    std::memcpy(&flipped[static_cast<size_t>(height_ - 1 - y) * stride], &rows[static_cast<size_t>(y) * stride],
+                stride);
   for (size_t i = 3; i < flipped.size(); i += 4) flipped[i] = 255;
   auto tex = std::make_shared<Texture2D>();
   tex->SetPixels(width_, height_, std::move(flipped));

@@ -22,9 +22,12 @@ void Material::Serialize(Archive& ar) {
   std::string mode = shading == Shading::Lit ? "lit" : "unlit";
   ar.Field("shading", mode);
   if (ar.IsReading()) {
-    if (mode == "lit" || mode == "Lit") shading = Shading::Lit;
-    else if (mode == "unlit" || mode == "Unlit") shading = Shading::Unlit;
-    else throw SerializeError(ar.where() + ".shading: expected \"lit\" or \"unlit\", got \"" + mode + "\"");
+    if (mode == "lit" || mode == "Lit")
+      shading = Shading::Lit;
+    else if (mode == "unlit" || mode == "Unlit")
+      shading = Shading::Unlit;
+    else
+      throw SerializeError(ar.where() + ".shading: expected \"lit\" or \"unlit\", got \"" + mode + "\"");
   }
   ar.Field("transparent", transparent);
   ar.Field("additive", additive);
@@ -102,7 +105,8 @@ void ReadVectors(const Json& j, const char* key, std::vector<T>& out, int n) {
       throw ResourceError(std::string(key) + "[" + std::to_string(i) + "]: expected " + std::to_string(n) + " numbers");
     for (int k = 0; k < n; ++k) {
       if (!v[k].is_number())
-        throw ResourceError(std::string(key) + "[" + std::to_string(i) + "]: expected " + std::to_string(n) + " numbers");
+        throw ResourceError(std::string(key) + "[" + std::to_string(i) + "]: expected " + std::to_string(n) +
+                            " numbers");
       out[i][k] = v[k].get<float>();
     }
   }

@@ -15,15 +15,15 @@ enum class Shading { Lit, Unlit };
 
 class Material : public Resource {
  public:
-  Color color{1, 1, 1, 1};     ///< base colour; alpha matters only when transparent
-  Color emission{0, 0, 0, 1};  ///< added after lighting and before fog (lamps, windows at night)
+  Color color{1, 1, 1, 1};       ///< base colour; alpha matters only when transparent
+  Color emission{0, 0, 0, 1};    ///< added after lighting and before fog (lamps, windows at night)
   Asset<Texture2D> mainTexture;  ///< optional; multiplies the colour
   Shading shading = Shading::Lit;
   bool transparent = false;  ///< alpha-blended, drawn after opaque geometry, back to front
   /// Glows: added onto what is behind it (flashes, sparks), both faces, with the transparent meshes.
   bool additive = false;
-  float noise = 0.0f;        ///< world-space grain that breaks up flat colour [Limit: 0..1]
-  float noiseScale = 1.0f;   ///< grain cells per metre [Limit: > 0]
+  float noise = 0.0f;       ///< world-space grain that breaks up flat colour [Limit: 0..1]
+  float noiseScale = 1.0f;  ///< grain cells per metre [Limit: > 0]
 
   /// Reads {"color", "emission", "texture", "shading": "lit"|"unlit", "transparent", "additive", "noise",
   /// "noiseScale"}.

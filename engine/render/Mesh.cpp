@@ -123,12 +123,15 @@ void BuildCap(Mesh& m, float y, float radius, bool up, int segments) {
   uint32_t centre = b.Vertex({0, y, 0}, n, {0.5f, 0.5f});
   for (int s = 0; s <= segments; ++s) {
     float a = 2.0f * Mathf::PI * s / segments;
-    b.Vertex({radius * std::cos(a), y, radius * std::sin(a)}, n, {0.5f + 0.5f * std::cos(a), 0.5f - 0.5f * std::sin(a)});
+    b.Vertex({radius * std::cos(a), y, radius * std::sin(a)}, n,
+             {0.5f + 0.5f * std::cos(a), 0.5f - 0.5f * std::sin(a)});
   }
   for (int s = 0; s < segments; ++s) {
     uint32_t i = centre + 1 + s;
-    if (up) b.Tri(centre, i + 1, i);
-    else b.Tri(centre, i, i + 1);
+    if (up)
+      b.Tri(centre, i + 1, i);
+    else
+      b.Tri(centre, i, i + 1);
   }
 }
 
@@ -202,16 +205,26 @@ void BuildPrism(Mesh& m) {
 // is vertex-bound on software GL. `coarse` builds the far-away variant.
 std::shared_ptr<Mesh> MakePrimitive(std::string_view name, bool coarse) {
   auto m = std::make_shared<Mesh>();
-  if (name == "Cube") BuildCube(*m);
-  else if (name == "Sphere") coarse ? BuildSphere(*m, 8, 4) : BuildSphere(*m, 12, 8);
-  else if (name == "Capsule") coarse ? BuildCapsule(*m, 8, 2) : BuildCapsule(*m, 12, 3);
-  else if (name == "Cylinder") BuildCylinder(*m, coarse ? 8 : 12);
-  else if (name == "Plane") BuildPlane(*m, 10, 10.0f);
-  else if (name == "Quad") BuildQuad(*m);
-  else if (name == "Cone") BuildCone(*m, coarse ? 8 : 12);
-  else if (name == "Wedge") BuildWedge(*m);
-  else if (name == "Prism") BuildPrism(*m);
-  else return nullptr;
+  if (name == "Cube")
+    BuildCube(*m);
+  else if (name == "Sphere")
+    coarse ? BuildSphere(*m, 8, 4) : BuildSphere(*m, 12, 8);
+  else if (name == "Capsule")
+    coarse ? BuildCapsule(*m, 8, 2) : BuildCapsule(*m, 12, 3);
+  else if (name == "Cylinder")
+    BuildCylinder(*m, coarse ? 8 : 12);
+  else if (name == "Plane")
+    BuildPlane(*m, 10, 10.0f);
+  else if (name == "Quad")
+    BuildQuad(*m);
+  else if (name == "Cone")
+    BuildCone(*m, coarse ? 8 : 12);
+  else if (name == "Wedge")
+    BuildWedge(*m);
+  else if (name == "Prism")
+    BuildPrism(*m);
+  else
+    return nullptr;
   m->name = std::string(name);
   m->path = "Primitive/" + m->name;
   m->Apply();

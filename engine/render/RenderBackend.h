@@ -47,9 +47,9 @@ struct BillboardBatch {
 
 /// A soft dark disc lying on the ground.
 struct ShadowDisc {
-  Vector3 position;  ///< on the ground [m]
-  float radius = 0;  ///< [m]
-  float opacity = 0; ///< [0..1]
+  Vector3 position;   ///< on the ground [m]
+  float radius = 0;   ///< [m]
+  float opacity = 0;  ///< [0..1]
 };
 
 /// Line and trail ribbons, already facing the camera: a triangle list.
@@ -62,10 +62,10 @@ enum class FogMode { Off, Linear, Exponential, ExponentialSquared };
 
 /// Lighting and atmosphere of the active scene.
 struct Environment {
-  Vector3 lightDirection{0.3f, -0.8f, 0.5f};  ///< where the sun's light travels (unit)
-  Color lightColor{1, 0.95f, 0.85f, 1};      ///< colour times intensity
-  Color ambientSky{0.45f, 0.5f, 0.6f, 1};    ///< ambient from above
-  Color ambientGround{0.3f, 0.27f, 0.24f, 1};///< ambient from below
+  Vector3 lightDirection{0.3f, -0.8f, 0.5f};   ///< where the sun's light travels (unit)
+  Color lightColor{1, 0.95f, 0.85f, 1};        ///< colour times intensity
+  Color ambientSky{0.45f, 0.5f, 0.6f, 1};      ///< ambient from above
+  Color ambientGround{0.3f, 0.27f, 0.24f, 1};  ///< ambient from below
   Color skyTop{0.35f, 0.5f, 0.75f, 1};
   Color skyHorizon{0.75f, 0.8f, 0.85f, 1};
   FogMode fogMode = FogMode::Off;
@@ -81,7 +81,7 @@ struct CameraPass {
   Vector3 position{0};
   CameraClearFlags clear = CameraClearFlags::Skybox;
   Color background;
-  int viewport[4] = {0, 0, 0, 0};       ///< x, y, width, height in target pixels, from the bottom-left
+  int viewport[4] = {0, 0, 0, 0};         ///< x, y, width, height in target pixels, from the bottom-left
   const RenderTexture* target = nullptr;  ///< nullptr: the screen
   const Environment* environment = nullptr;
   std::span<const InstanceData> instances;

@@ -123,11 +123,17 @@ void Renderer::ApplySceneSettings(const Json& settings) {
       bool dense = read(fog, "density", env.fogDensity, "settings.fog");
       std::string mode = linear || !dense ? "linear" : "exp";
       read(fog, "mode", mode, "settings.fog");
-      if (mode == "linear") env.fogMode = FogMode::Linear;
-      else if (mode == "exp") env.fogMode = FogMode::Exponential;
-      else if (mode == "exp2") env.fogMode = FogMode::ExponentialSquared;
-      else if (mode == "off") env.fogMode = FogMode::Off;
-      else Log::Write(LogLevel::Error, "Scene settings: fog.mode: expected linear, exp, exp2 or off, got \"" + mode + "\"");
+      if (mode == "linear")
+        env.fogMode = FogMode::Linear;
+      else if (mode == "exp")
+        env.fogMode = FogMode::Exponential;
+      else if (mode == "exp2")
+        env.fogMode = FogMode::ExponentialSquared;
+      else if (mode == "off")
+        env.fogMode = FogMode::Off;
+      else
+        Log::Write(LogLevel::Error,
+                   "Scene settings: fog.mode: expected linear, exp, exp2 or off, got \"" + mode + "\"");
       if (env.fogMode == FogMode::Linear && !(env.fogEnd > env.fogStart)) {
         Log::Write(LogLevel::Error, "Scene settings: fog.end must be beyond fog.start; fog is off");
         env.fogMode = FogMode::Off;
@@ -187,9 +193,8 @@ void Renderer::Render() {
   if (auto* frame = Engine::Current().FindService<render::Frame2D>())
     for (const render::DrawList2D* list : frame->lists())
       if (list) lists2D_.push_back(list);
-  SmallStableSort(lists2D_, [](const render::DrawList2D* a, const render::DrawList2D* b) {
-    return a->sortOrder < b->sortOrder;
-  });
+  SmallStableSort(lists2D_,
+                  [](const render::DrawList2D* a, const render::DrawList2D* b) { return a->sortOrder < b->sortOrder; });
   stats_.lists2D = static_cast<int>(lists2D_.size());
   for (const auto* list : lists2D_) stats_.drawCalls += static_cast<int>(list->commands.size());
   backend_->Draw2D(lists2D_, w, h);
@@ -453,8 +458,8 @@ void Renderer::CollectParticles(const Camera& camera, const Matrix4x4& viewProj,
     const ParticleSystem::Particle* p = ps->particles();
     for (int i = 0; i < ps->particleCount(); ++i) {
       float t = Mathf::Clamp01(p[i].age / p[i].life);
-      billboards_.push_back({p[i].position, Mathf::LerpUnclamped(ps->startSize, ps->endSize, t),
-                             Lerp(ps->startColor, ps->endColor, t)});
+      billboards_.push_back(
+          {p[i].position, Mathf::LerpUnclamped(ps->startSize, ps->endSize, t), Lerp(ps->startColor, ps->endColor, t)});
     }
     auto count = static_cast<uint32_t>(billboards_.size()) - first;
     if (!billboardBatches_.empty() && billboardBatches_.back().additive == ps->additive)
@@ -487,8 +492,8 @@ bool Renderer::SaveScreenshot(const std::string& file) {
     Log::Write(LogLevel::Error, "Screenshot: cannot write " + file);
     return false;
   }
-  Log::Write(LogLevel::Info, "Screenshot: " + file + " (" + std::to_string(shot->width()) + "x" +
-                                 std::to_string(shot->height()) + ")");
+  Log::Write(LogLevel::Info,
+             "Screenshot: " + file + " (" + std::to_string(shot->width()) + "x" + std::to_string(shot->height()) + ")");
   return true;
 }
 

@@ -87,21 +87,11 @@ void TweenAnimation::CreateTween() {
   GameObject* go = target ? target.get() : gameObject();
   Transform* t = go->transform();
   switch (animationType) {
-    case TweenAnimationType::Scale:
-      tween_ = DOScale(t, endValue, duration);
-      break;
-    case TweenAnimationType::Move:
-      tween_ = DOMove(t, endValue, duration);
-      break;
-    case TweenAnimationType::LocalMove:
-      tween_ = DOLocalMove(t, endValue, duration);
-      break;
-    case TweenAnimationType::Rotate:
-      tween_ = DORotate(t, endValue, duration);
-      break;
-    case TweenAnimationType::LocalRotate:
-      tween_ = DOLocalRotate(t, endValue, duration);
-      break;
+    case TweenAnimationType::Scale: tween_ = DOScale(t, endValue, duration); break;
+    case TweenAnimationType::Move: tween_ = DOMove(t, endValue, duration); break;
+    case TweenAnimationType::LocalMove: tween_ = DOLocalMove(t, endValue, duration); break;
+    case TweenAnimationType::Rotate: tween_ = DORotate(t, endValue, duration); break;
+    case TweenAnimationType::LocalRotate: tween_ = DOLocalRotate(t, endValue, duration); break;
     case TweenAnimationType::Fade: {
       IFadeTarget* fade = FindFadeTarget(go);
       if (!fade) {

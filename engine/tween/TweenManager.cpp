@@ -46,35 +46,23 @@ Transform* TransformOf(const TweenCore& c) { return static_cast<Transform*>(c.su
 
 Vector4 Read(const TweenCore& c) {
   switch (c.prop) {
-    case TweenProp::Custom:
-      return c.getter ? c.getter() : Vector4(0);
+    case TweenProp::Custom: return c.getter ? c.getter() : Vector4(0);
     case TweenProp::Value:
-    case TweenProp::Sequence:
-      return c.start;
-    case TweenProp::Fade:
-      return Vector4(c.fade ? c.fade->GetAlpha() : 0.0f, 0, 0, 0);
-    default:
-      break;
+    case TweenProp::Sequence: return c.start;
+    case TweenProp::Fade: return Vector4(c.fade ? c.fade->GetAlpha() : 0.0f, 0, 0, 0);
+    default: break;
   }
   Transform* t = TransformOf(c);
   if (!t) return Vector4(0);
   switch (c.prop) {
-    case TweenProp::Position:
-      return Pick(t->position(), c.axis);
-    case TweenProp::LocalPosition:
-      return Pick(t->localPosition(), c.axis);
-    case TweenProp::Scale:
-      return Pick(t->localScale(), c.axis);
-    case TweenProp::Rotation:
-      return FromQuat(t->rotation());
-    case TweenProp::LocalRotation:
-      return FromQuat(t->localRotation());
-    case TweenProp::EulerRotation:
-      return Vector4(t->eulerAngles(), 0);
-    case TweenProp::LocalEulerRotation:
-      return Vector4(t->localEulerAngles(), 0);
-    default:
-      return Vector4(0);
+    case TweenProp::Position: return Pick(t->position(), c.axis);
+    case TweenProp::LocalPosition: return Pick(t->localPosition(), c.axis);
+    case TweenProp::Scale: return Pick(t->localScale(), c.axis);
+    case TweenProp::Rotation: return FromQuat(t->rotation());
+    case TweenProp::LocalRotation: return FromQuat(t->localRotation());
+    case TweenProp::EulerRotation: return Vector4(t->eulerAngles(), 0);
+    case TweenProp::LocalEulerRotation: return Vector4(t->localEulerAngles(), 0);
+    default: return Vector4(0);
   }
 }
 
@@ -87,37 +75,20 @@ void Write(const TweenCore& c, const Vector4& v) {
     case TweenProp::Fade:
       if (c.fade) c.fade->SetAlpha(v.x);
       return;
-    case TweenProp::Sequence:
-      return;
-    default:
-      break;
+    case TweenProp::Sequence: return;
+    default: break;
   }
   Transform* t = TransformOf(c);
   if (!t) return;
   switch (c.prop) {
-    case TweenProp::Position:
-      t->SetPosition(Merge(t->position(), c.axis, v));
-      break;
-    case TweenProp::LocalPosition:
-      t->SetLocalPosition(Merge(t->localPosition(), c.axis, v));
-      break;
-    case TweenProp::Scale:
-      t->SetLocalScale(Merge(t->localScale(), c.axis, v));
-      break;
-    case TweenProp::Rotation:
-      t->SetRotation(ToQuat(v));
-      break;
-    case TweenProp::LocalRotation:
-      t->SetLocalRotation(ToQuat(v));
-      break;
-    case TweenProp::EulerRotation:
-      t->SetEulerAngles(Vector3(v));
-      break;
-    case TweenProp::LocalEulerRotation:
-      t->SetLocalEulerAngles(Vector3(v));
-      break;
-    default:
-      break;
+    case TweenProp::Position: t->SetPosition(Merge(t->position(), c.axis, v)); break;
+    case TweenProp::LocalPosition: t->SetLocalPosition(Merge(t->localPosition(), c.axis, v)); break;
+    case TweenProp::Scale: t->SetLocalScale(Merge(t->localScale(), c.axis, v)); break;
+    case TweenProp::Rotation: t->SetRotation(ToQuat(v)); break;
+    case TweenProp::LocalRotation: t->SetLocalRotation(ToQuat(v)); break;
+    case TweenProp::EulerRotation: t->SetEulerAngles(Vector3(v)); break;
+    case TweenProp::LocalEulerRotation: t->SetLocalEulerAngles(Vector3(v)); break;
+    default: break;
   }
 }
 

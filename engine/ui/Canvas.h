@@ -56,7 +56,7 @@ enum class ScreenMatchMode : int { MatchWidthOrHeight = 0, Expand = 1, Shrink = 
 class CanvasScaler : public Component {
  public:
   ScaleMode uiScaleMode = ScaleMode::ConstantPixelSize;
-  float scaleFactor = 1.0f;                     ///< ConstantPixelSize: pixels per unit [Limit: > 0]
+  float scaleFactor = 1.0f;                      ///< ConstantPixelSize: pixels per unit [Limit: > 0]
   Vector2 referenceResolution{1334.0f, 750.0f};  ///< [units] [Limit: > 0]
   ScreenMatchMode screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
   float matchWidthOrHeight = 0.0f;  ///< 0 = width, 1 = height [Limit: 0..1]
@@ -76,8 +76,8 @@ class CanvasGroup : public Component {
   float alpha() const { return alpha_; }
   void SetAlpha(float a);  ///< clamped to 0..1
   float GetAlpha() const { return alpha_; }
-  bool interactable = true;       ///< false: selectables below do not react
-  bool blocksRaycasts = true;     ///< false: graphics below are not hit
+  bool interactable = true;    ///< false: selectables below do not react
+  bool blocksRaycasts = true;  ///< false: graphics below are not hit
   bool ignoreParentGroups = false;
 
   void Serialize(Archive& ar) override;

@@ -8,11 +8,10 @@
 namespace engine::ui {
 
 EventTrigger::EventTrigger() {
-  static constexpr const char* kLabels[] = {"EventTrigger.PointerEnter", "EventTrigger.PointerExit",
-                                            "EventTrigger.PointerDown",  "EventTrigger.PointerUp",
-                                            "EventTrigger.PointerClick", "EventTrigger.BeginDrag",
-                                            "EventTrigger.Drag",         "EventTrigger.EndDrag",
-                                            "EventTrigger.Scroll"};
+  static constexpr const char* kLabels[] = {
+      "EventTrigger.PointerEnter", "EventTrigger.PointerExit",  "EventTrigger.PointerDown",
+      "EventTrigger.PointerUp",    "EventTrigger.PointerClick", "EventTrigger.BeginDrag",
+      "EventTrigger.Drag",         "EventTrigger.EndDrag",      "EventTrigger.Scroll"};
   for (size_t i = 0; i < events_.size(); ++i) events_[i] = std::make_unique<Event<PointerEventData&>>(this, kLabels[i]);
 }
 
@@ -248,9 +247,8 @@ void EventSystem::Process() {
     ProcessRelease(s.data, nullptr);
     HandleEnterExit(s.data, nullptr);
   }
-  std::erase_if(pointers_, [](const PointerSlot& s) {
-    return s.data.pointerId != PointerEventData::kMouseId && !s.data.pressed;
-  });
+  std::erase_if(pointers_,
+                [](const PointerSlot& s) { return s.data.pointerId != PointerEventData::kMouseId && !s.data.pressed; });
 }
 
 }  // namespace engine::ui

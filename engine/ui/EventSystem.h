@@ -21,11 +21,11 @@ struct PointerEventData {
   static constexpr int kMouseId = -1;  ///< the mouse; touches use their finger id
 
   int pointerId = kMouseId;
-  int button = 0;             ///< 0 = left / touch
-  Vector2 position{0};        ///< [px]
-  Vector2 delta{0};           ///< movement since the last frame [px]
-  Vector2 pressPosition{0};   ///< where the press began [px]
-  Vector2 scrollDelta{0};     ///< wheel movement this frame (scroll events)
+  int button = 0;                   ///< 0 = left / touch
+  Vector2 position{0};              ///< [px]
+  Vector2 delta{0};                 ///< movement since the last frame [px]
+  Vector2 pressPosition{0};         ///< where the press began [px]
+  Vector2 scrollDelta{0};           ///< wheel movement this frame (scroll events)
   Ref<GameObject> pointerEnter;     ///< the object the pointer is over
   Ref<GameObject> pointerPress;     ///< the handler that took the press (down, else click)
   Ref<GameObject> rawPointerPress;  ///< what the press hit, handler or not
@@ -87,7 +87,16 @@ struct IDeselectHandler {
 };
 
 enum class EventTriggerType : int {
-  PointerEnter = 0, PointerExit, PointerDown, PointerUp, PointerClick, BeginDrag, Drag, EndDrag, Scroll, Count
+  PointerEnter = 0,
+  PointerExit,
+  PointerDown,
+  PointerUp,
+  PointerClick,
+  BeginDrag,
+  Drag,
+  EndDrag,
+  Scroll,
+  Count
 };
 
 /// Relays pointer events on its object to listeners per event type (what game helpers attach to).

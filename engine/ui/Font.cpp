@@ -25,7 +25,8 @@ std::shared_ptr<const std::vector<uint8_t>> ReadShared(const std::filesystem::pa
     if (auto live = it->second.lock()) return live;
   std::ifstream in(file, std::ios::binary);
   if (!in) return nullptr;
-  auto bytes = std::make_shared<std::vector<uint8_t>>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  auto bytes =
+      std::make_shared<std::vector<uint8_t>>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   g_files[file] = bytes;
   return bytes;
 }
@@ -50,7 +51,8 @@ Font::~Font() = default;
 std::shared_ptr<Font> Font::Load(const std::filesystem::path& file, int faceIndex) {
   auto data = ReadShared(file);
   if (!data)
-    throw ResourceError("font " + file.string() + ": cannot read the file (install fonts-wqy-microhei, or set "
+    throw ResourceError("font " + file.string() +
+                        ": cannot read the file (install fonts-wqy-microhei, or set "
                         "engine::ui::Font::SetDefaultPath)");
   if (data->size() < 12) throw ResourceError("font " + file.string() + ": not a font file");
   int offset = stbtt_GetFontOffsetForIndex(data->data(), faceIndex);

@@ -39,7 +39,7 @@ class Font : public Resource {
   /// A glyph baked at `pixelSize`: where it sits in the atlas and relative to the pen.
   struct Glyph {
     int x = 0, y = 0, width = 0, height = 0;  ///< atlas pixels, from the top-left; width 0: nothing to draw
-    float left = 0, top = 0;                   ///< bitmap offset from the pen on the baseline [px, y up]
+    float left = 0, top = 0;                  ///< bitmap offset from the pen on the baseline [px, y up]
   };
   /// Bakes on first use. [Limit: pixelSize 1..512]
   const Glyph& Bake(char32_t cp, int pixelSize);

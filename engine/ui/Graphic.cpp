@@ -52,9 +52,7 @@ void Image::SetSprite(std::shared_ptr<Sprite> sprite) {
   UISystem::MarkLayoutDirty();
 }
 
-void Image::SetFillAmount(float amount) {
-  fillAmount_ = std::isnan(amount) ? 0.0f : std::clamp(amount, 0.0f, 1.0f);
-}
+void Image::SetFillAmount(float amount) { fillAmount_ = std::isnan(amount) ? 0.0f : std::clamp(amount, 0.0f, 1.0f); }
 
 Vector2 Image::spriteSize() const {
   const Sprite* s = sprite_.get();
@@ -94,7 +92,7 @@ namespace {
 
 struct UvFrame {
   Vector2 topLeft{0, 0}, bottomRight{1, 1};  ///< sprite rectangle in texture uv
-  Vector2 At(float fx, float fy) const {    ///< (fx, fy) fractions from the bottom-left
+  Vector2 At(float fx, float fy) const {     ///< (fx, fy) fractions from the bottom-left
     return {topLeft.x + (bottomRight.x - topLeft.x) * fx, bottomRight.y + (topLeft.y - bottomRight.y) * fy};
   }
 };
@@ -153,7 +151,8 @@ void RadialSetup(FillMethod method, int origin, bool clockwise, Vector2& centre,
     total = pi;
     cwStart = cw[origin];
   } else {
-    static const Vector2 centres[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};  // bottom-left, top-left, top-right, bottom-right
+    static const Vector2 centres[4] = {
+        {0, 0}, {0, 1}, {1, 1}, {1, 0}};  // bottom-left, top-left, top-right, bottom-right
     static const float cw[4] = {pi / 2, 0, -pi / 2, pi};
     centre = centres[origin];
     total = pi / 2;
@@ -232,13 +231,17 @@ void Image::PopulateFilled(DrawContext& ctx, const Rect2D& r, const Color& c) {
     AddLocalQuad(ctx, q, uv.At(x0, y1), uv.At(x1, y0), c, tex);
   };
   if (fillMethod == FillMethod::Horizontal) {
-    if (fillOrigin == 1) quadFrom(1 - amount, 0, 1, 1);
-    else quadFrom(0, 0, amount, 1);
+    if (fillOrigin == 1)
+      quadFrom(1 - amount, 0, 1, 1);
+    else
+      quadFrom(0, 0, amount, 1);
     return;
   }
   if (fillMethod == FillMethod::Vertical) {
-    if (fillOrigin == 1) quadFrom(0, 1 - amount, 1, 1);
-    else quadFrom(0, 0, 1, amount);
+    if (fillOrigin == 1)
+      quadFrom(0, 1 - amount, 1, 1);
+    else
+      quadFrom(0, 0, 1, amount);
     return;
   }
   if (amount >= 1.0f) {
@@ -291,8 +294,7 @@ void Image::Serialize(Archive& ar) {
   Graphic::Serialize(ar);
   ar.Field("sprite", sprite_);
   static constexpr std::array<const char*, 4> kTypes = {"Simple", "Sliced", "Tiled", "Filled"};
-  static constexpr std::array<const char*, 5> kFills = {"Horizontal", "Vertical", "Radial90", "Radial180",
-                                                        "Radial360"};
+  static constexpr std::array<const char*, 5> kFills = {"Horizontal", "Vertical", "Radial90", "Radial180", "Radial360"};
   detail::EnumField(ar, "imageType", type, kTypes);
   ar.Field("preserveAspect", preserveAspect);
   ar.Field("fillCenter", fillCenter);

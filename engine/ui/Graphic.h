@@ -16,9 +16,9 @@ class Canvas;
 /// What a graphic needs to emit its triangles.
 struct DrawContext {
   render::DrawList2D* list = nullptr;
-  Affine2D toScreen;  ///< the graphic's own units to screen pixels
-  Rect2D rect;        ///< its rectangle, own units, relative to the pivot
-  float alpha = 1;    ///< canvas groups above it
+  Affine2D toScreen;     ///< the graphic's own units to screen pixels
+  Rect2D rect;           ///< its rectangle, own units, relative to the pivot
+  float alpha = 1;       ///< canvas groups above it
   float pixelScale = 1;  ///< screen pixels per own unit
 };
 
@@ -54,8 +54,8 @@ class Graphic : public Component {
 
  protected:
   /// A quad covering the local rectangle `r` with uv rectangle (u0,v0) top-left .. (u1,v1) bottom-right.
-  static void AddLocalQuad(DrawContext& ctx, const Rect2D& r, Vector2 uvTopLeft, Vector2 uvBottomRight,
-                           const Color& c, const Texture2D* tex);
+  static void AddLocalQuad(DrawContext& ctx, const Rect2D& r, Vector2 uvTopLeft, Vector2 uvBottomRight, const Color& c,
+                           const Texture2D* tex);
 
  private:
   detail::PartsToken partsToken_;

@@ -15,15 +15,13 @@ InputField::InputField() : onValueChanged(this, "InputField.onValueChanged"), on
 
 bool InputField::Accepts(char32_t cp, const std::string& current) const {
   switch (contentType) {
-    case ContentType::IntegerNumber:
-      return (cp >= U'0' && cp <= U'9') || (cp == U'-' && current.empty());
+    case ContentType::IntegerNumber: return (cp >= U'0' && cp <= U'9') || (cp == U'-' && current.empty());
     case ContentType::DecimalNumber:
       return (cp >= U'0' && cp <= U'9') || (cp == U'-' && current.empty()) ||
              (cp == U'.' && current.find('.') == std::string::npos);
     case ContentType::Alphanumeric:
       return (cp >= U'0' && cp <= U'9') || (cp >= U'a' && cp <= U'z') || (cp >= U'A' && cp <= U'Z');
-    default:
-      return true;
+    default: return true;
   }
 }
 

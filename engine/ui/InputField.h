@@ -29,8 +29,8 @@ class InputField : public Selectable, public IPointerClickHandler, public ISelec
   Event<const std::string&> onValueChanged;
   Event<const std::string&> onEndEdit;
 
-  Ref<Text> textComponent;    ///< shows the text
-  Ref<Graphic> placeholder;   ///< shown while the text is empty
+  Ref<Text> textComponent;   ///< shows the text
+  Ref<Graphic> placeholder;  ///< shown while the text is empty
   ContentType contentType = ContentType::Standard;
   bool readOnly = false;
 

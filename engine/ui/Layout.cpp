@@ -202,9 +202,10 @@ void GridLayoutGroup::CalculateLayoutInput(int axis, RectTransform& self, const 
   } else {
     float width = self.rect().width;
     float step = cellSize.x + spacing.x;
-    int columns = step <= 0 ? INT_MAX
-                            : std::max(1, static_cast<int>(std::floor((width - static_cast<float>(padding.horizontal()) +
-                                                                       spacing.x + 0.001f) / step)));
+    int columns =
+        step <= 0 ? INT_MAX
+                  : std::max(1, static_cast<int>(std::floor(
+                                    (width - static_cast<float>(padding.horizontal()) + spacing.x + 0.001f) / step)));
     minRows = (n + columns - 1) / columns;
   }
   float pad = static_cast<float>(padding.vertical());

@@ -69,7 +69,7 @@ class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
   float spacing = 0;
   bool childForceExpandWidth = true;
   bool childForceExpandHeight = true;
-  bool childControlWidth = true;   ///< the group sets children's widths (else only positions)
+  bool childControlWidth = true;  ///< the group sets children's widths (else only positions)
   bool childControlHeight = true;
   bool reverseArrangement = false;
 
@@ -79,8 +79,8 @@ class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
   void CalcAlongAxis(int axis, bool isVertical, RectTransform& self, const std::vector<RectTransform*>& children);
   void SetChildrenAlongAxis(int axis, bool isVertical, RectTransform& self,
                             const std::vector<RectTransform*>& children);
-  void GetChildSizes(const RectTransform& child, int axis, bool control, bool forceExpand, float& min,
-                     float& preferred, float& flexible) const;
+  void GetChildSizes(const RectTransform& child, int axis, bool control, bool forceExpand, float& min, float& preferred,
+                     float& flexible) const;
 };
 
 class HorizontalLayoutGroup : public HorizontalOrVerticalLayoutGroup {

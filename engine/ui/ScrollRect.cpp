@@ -14,7 +14,8 @@ namespace engine::ui {
 namespace {
 float RubberDelta(float overStretching, float viewSize) {
   if (viewSize <= 0) return 0;
-  return (1 - 1 / ((std::fabs(overStretching) * 0.55f / viewSize) + 1)) * viewSize * (overStretching < 0 ? -1.0f : 1.0f);
+  return (1 - 1 / ((std::fabs(overStretching) * 0.55f / viewSize) + 1)) * viewSize *
+         (overStretching < 0 ? -1.0f : 1.0f);
 }
 
 float SmoothDamp(float current, float target, float& velocity, float smoothTime, float dt) {
@@ -86,12 +87,16 @@ Vector2 ScrollRect::CalculateOffset(Vector2 delta) const {
   if (!GetBounds(view, cb)) return offset;
   Vector2 min = cb.min + delta, max = cb.max + delta;
   if (horizontal) {
-    if (min.x > view.min.x) offset.x = view.min.x - min.x;
-    else if (max.x < view.max.x) offset.x = view.max.x - max.x;
+    if (min.x > view.min.x)
+      offset.x = view.min.x - min.x;
+    else if (max.x < view.max.x)
+      offset.x = view.max.x - max.x;
   }
   if (vertical) {
-    if (max.y < view.max.y) offset.y = view.max.y - max.y;
-    else if (min.y > view.min.y) offset.y = view.min.y - min.y;
+    if (max.y < view.max.y)
+      offset.y = view.max.y - max.y;
+    else if (min.y > view.min.y)
+      offset.y = view.min.y - min.y;
   }
   return offset;
 }
@@ -183,7 +188,8 @@ void ScrollRect::LateUpdate() {
         velocity_[a] = 0;
       }
     }
-    if (movementType == MovementType::Clamped) position += CalculateOffset((position - c->anchoredPosition()) * ratio) / ratio;
+    if (movementType == MovementType::Clamped)
+      position += CalculateOffset((position - c->anchoredPosition()) * ratio) / ratio;
     SetContentPosition(position);
   }
   if (dragging_ && inertia && dt > 0) {

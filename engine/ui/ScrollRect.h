@@ -11,7 +11,10 @@ namespace engine::ui {
 
 class Scrollbar;
 
-class ScrollRect : public Component, public IBeginDragHandler, public IDragHandler, public IEndDragHandler,
+class ScrollRect : public Component,
+                   public IBeginDragHandler,
+                   public IDragHandler,
+                   public IEndDragHandler,
                    public IScrollHandler {
  public:
   enum class MovementType : int { Unrestricted = 0, Elastic = 1, Clamped = 2 };
@@ -24,7 +27,7 @@ class ScrollRect : public Component, public IBeginDragHandler, public IDragHandl
   bool horizontal = true;
   bool vertical = true;
   MovementType movementType = MovementType::Elastic;
-  float elasticity = 0.1f;        ///< seconds to spring back [Limit: > 0]
+  float elasticity = 0.1f;  ///< seconds to spring back [Limit: > 0]
   bool inertia = true;
   float decelerationRate = 0.135f;  ///< velocity kept per second [Limit: 0..1]
   float scrollSensitivity = 30.0f;  ///< content units moved per wheel notch

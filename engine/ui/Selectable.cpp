@@ -227,8 +227,10 @@ void Slider::UpdateVisuals() {
   float n = normalizedValue();
   if (RectTransform* fill = fillRect.get()) {
     Vector2 amin{0, 0}, amax{1, 1};
-    if (reversed) amin[axis] = 1 - n;
-    else amax[axis] = n;
+    if (reversed)
+      amin[axis] = 1 - n;
+    else
+      amax[axis] = n;
     fill->SetAnchors(amin, amax);
     if (auto* img = fill->gameObject()->GetComponent<Image>(); img && img->type == ImageType::Filled)
       img->SetFillAmount(n);
@@ -303,7 +305,8 @@ void Scrollbar::SetSize(float s) {
 void Scrollbar::Set(float v, bool notify) {
   if (std::isnan(v)) return;
   v = Mathf::Clamp01(v);
-  if (numberOfSteps > 1) v = std::round(v * static_cast<float>(numberOfSteps - 1)) / static_cast<float>(numberOfSteps - 1);
+  if (numberOfSteps > 1)
+    v = std::round(v * static_cast<float>(numberOfSteps - 1)) / static_cast<float>(numberOfSteps - 1);
   if (v == value_) return;
   value_ = v;
   UpdateVisuals();

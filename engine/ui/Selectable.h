@@ -193,8 +193,12 @@ class Scrollbar : public Selectable, public IBeginDragHandler, public IDragHandl
   void Set(float v, bool notify);
   void UpdateVisuals();
   bool PointerToTrack(Vector2 screen, float& along) const;
-  int axis() const { return direction == ScrollbarDirection::LeftToRight || direction == ScrollbarDirection::RightToLeft ? 0 : 1; }
-  bool reversed() const { return direction == ScrollbarDirection::RightToLeft || direction == ScrollbarDirection::TopToBottom; }
+  int axis() const {
+    return direction == ScrollbarDirection::LeftToRight || direction == ScrollbarDirection::RightToLeft ? 0 : 1;
+  }
+  bool reversed() const {
+    return direction == ScrollbarDirection::RightToLeft || direction == ScrollbarDirection::TopToBottom;
+  }
   float value_ = 0, size_ = 0.2f;
   float dragOffset_ = 0;
 };

@@ -25,8 +25,8 @@ bool IsCjk(char32_t c) {
 
 // Characters that must not start a line (closing punctuation).
 bool NoBreakBefore(char32_t c) {
-  static constexpr char32_t kList[] = {U',', U'.', U'!', U'?', U';', U':', U')', U']', U'}', 0x3001, 0x3002,
-                                       0xFF0C, 0xFF0E, 0xFF01, 0xFF1F, 0x300D, 0x300F, 0xFF09, 0x30FC};
+  static constexpr char32_t kList[] = {U',',   U'.',   U'!',   U'?',   U';',   U':',   U')',   U']',   U'}',  0x3001,
+                                       0x3002, 0xFF0C, 0xFF0E, 0xFF01, 0xFF1F, 0x300D, 0x300F, 0xFF09, 0x30FC};
   for (char32_t k : kList)
     if (c == k) return true;
   return false;

@@ -14,9 +14,15 @@
 namespace engine::ui {
 
 enum class TextAnchor : int {
-  UpperLeft = 0, UpperCenter, UpperRight,
-  MiddleLeft, MiddleCenter, MiddleRight,
-  LowerLeft, LowerCenter, LowerRight
+  UpperLeft = 0,
+  UpperCenter,
+  UpperRight,
+  MiddleLeft,
+  MiddleCenter,
+  MiddleRight,
+  LowerLeft,
+  LowerCenter,
+  LowerRight
 };
 enum class HorizontalWrapMode : int { Wrap = 0, Overflow = 1 };
 enum class VerticalWrapMode : int { Truncate = 0, Overflow = 1 };
@@ -42,7 +48,7 @@ struct TextLayout {
   };
   std::vector<Glyph> glyphs;
   std::vector<Line> lines;
-  float width = 0;   ///< widest line
+  float width = 0;  ///< widest line
   float lineHeight = 0;
   float height() const { return lineHeight * static_cast<float>(lines.size()); }
 };

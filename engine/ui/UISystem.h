@@ -26,9 +26,9 @@ class InputField;
 struct DrawItem {
   Graphic* graphic = nullptr;
   RectTransform* rect = nullptr;
-  Rect2D bounds;          ///< screen bounds, for quick rejection in hit tests
-  float alpha = 1;        ///< canvas groups above it
-  int clip = -1;          ///< index into the canvas's clip rectangles, -1: none
+  Rect2D bounds;            ///< screen bounds, for quick rejection in hit tests
+  float alpha = 1;          ///< canvas groups above it
+  int clip = -1;            ///< index into the canvas's clip rectangles, -1: none
   bool raycastable = true;  ///< no canvas group above blocks raycasts
   bool visible = true;      ///< false: a mask graphic that is not shown (still hit)
 };

@@ -59,8 +59,8 @@ void AudioManager::LoadClips() {
     // The folder lists in path order, so a clip in a subfolder never shadows one at the top.
     auto [it, added] = allAudioClip.emplace(clip->name, clip);
     if (!added)
-      Debug::LogWarning("AudioManager: two clips named \"" + clip->name + "\" under " +
-                        ResourceManager::kMusicFolder + "; using " + it->second->path);
+      Debug::LogWarning("AudioManager: two clips named \"" + clip->name + "\" under " + ResourceManager::kMusicFolder +
+                        "; using " + it->second->path);
   }
   isLoad = false;
 }

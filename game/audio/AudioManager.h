@@ -33,12 +33,12 @@ class AudioManager : public MonoBehaviour {
   static constexpr const char* kSoundSourceName = "AudioSource_Sound";
   static constexpr float kRepeatWindow = 0.5f;  ///< [s]
 
-  Ref<AudioSource> musicAudioSource;  ///< plays music
-  Ref<AudioSource> soundAudioSource;  ///< plays effects as one-shots
+  Ref<AudioSource> musicAudioSource;                                            ///< plays music
+  Ref<AudioSource> soundAudioSource;                                            ///< plays effects as one-shots
   std::map<std::string, std::shared_ptr<AudioClip>, std::less<>> allAudioClip;  ///< clip name -> clip
   std::vector<std::shared_ptr<AudioClip>> clipList;                             ///< the loaded clips
-  bool isLoad = true;         ///< clips not yet indexed
-  float currentACTime = 0.0f;  ///< [s] into the current repeat window
+  bool isLoad = true;                                                           ///< clips not yet indexed
+  float currentACTime = 0.0f;                                                   ///< [s] into the current repeat window
   std::shared_ptr<AudioClip> currnetAC;  ///< last effect played in the current window
   float targetMusicVolume = 0.1f;        ///< the music level ReduceVolume() lowers to [0, 1]
   bool isMusicMute = false;

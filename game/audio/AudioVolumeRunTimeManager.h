@@ -13,10 +13,10 @@ namespace game {
 
 class AudioVolumeRunTimeManager : public MonoBehaviour {
  public:
-  bool isMusic = false;                ///< follows the music setting when true, else the sound setting
-  Ref<AudioSource> selfAudioSources;   ///< the object's source, taken when it becomes active
-  float targetVolume = 1.0f;           ///< volume while the setting is on [0, 1]
-  bool isAIPlayerGunScript = false;    ///< kept for the scene data; no rule reads it
+  bool isMusic = false;                 ///< follows the music setting when true, else the sound setting
+  Ref<AudioSource> selfAudioSources;    ///< the object's source, taken when it becomes active
+  float targetVolume = 1.0f;            ///< volume while the setting is on [0, 1]
+  bool isAIPlayerGunScript = false;     ///< kept for the scene data; no rule reads it
   float bulletSoundVolumeEnter = 0.0f;  ///< kept for the scene data; no rule reads it
   float reloadVolumeEnter = 0.0f;       ///< kept for the scene data; no rule reads it
 

@@ -8,9 +8,9 @@ namespace game {
 
 struct DateTime {
   int Year = 1970;
-  int Month = 1;      ///< 1..12
-  int Day = 1;        ///< day of the month, 1..31
-  int Hour = 0;       ///< 0..23
+  int Month = 1;  ///< 1..12
+  int Day = 1;    ///< day of the month, 1..31
+  int Hour = 0;   ///< 0..23
   int Minute = 0;
   int Second = 0;
   int DayOfWeek = 4;  ///< 0 = Sunday

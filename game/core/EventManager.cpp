@@ -40,7 +40,8 @@ void EventManager::CheckAnd_AddNewListener(std::string_view eventCode, const Eve
     return;
   }
   const EventSignature* stored = it->second.signature();
-  if (stored && stored->type != signature.type) throw EventException(MismatchText("add", eventCode, *stored, signature));
+  if (stored && stored->type != signature.type)
+    throw EventException(MismatchText("add", eventCode, *stored, signature));
 }
 
 bool EventManager::CheckIsCanRemoveListener(std::string_view eventCode, const EventSignature& signature) {
@@ -91,11 +92,8 @@ std::string EventManager::TriggerMismatchText(std::string_view eventCode, const 
                                               const std::vector<std::string>& given) {
   std::string text = "triggerEvnet " + std::string(eventCode) + " error : eventCode of parameters are not match.";
   switch (given.size()) {
-    case 0:
-      break;
-    case 1:
-      text += " Needed type " + needed.name + ", given p1 type " + given[0] + ".";
-      break;
+    case 0: break;
+    case 1: text += " Needed type " + needed.name + ", given p1 type " + given[0] + "."; break;
     case 2:
       text += " Needed type" + needed.name + ", given p1 p2 type [" + given[0] + "], [type" + given[1] + "].";
       break;
@@ -109,8 +107,9 @@ std::string EventManager::TriggerMismatchText(std::string_view eventCode, const 
 void EventManager::WarnDead(std::string_view eventCode, const Slot& slot) {
   if (slot.warnedDead) return;
   slot.warnedDead = true;
-  Debug::LogWarning("a listener of \"" + std::string(eventCode) +
-                    "\" belongs to a destroyed object and is skipped; remove listeners when the component becomes inactive");
+  Debug::LogWarning(
+      "a listener of \"" + std::string(eventCode) +
+      "\" belongs to a destroyed object and is skipped; remove listeners when the component becomes inactive");
 }
 
 EventDispatcher* EventDispatcher::instacne = nullptr;

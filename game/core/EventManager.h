@@ -48,8 +48,9 @@ struct EventSignature {
 namespace detail {
 
 template <class T>
-using EventArgT = std::conditional_t<std::is_same_v<std::decay_t<T>, const char*> || std::is_same_v<std::decay_t<T>, char*>,
-                                     std::string, std::remove_cvref_t<T>>;
+using EventArgT =
+    std::conditional_t<std::is_same_v<std::decay_t<T>, const char*> || std::is_same_v<std::decay_t<T>, char*>,
+                       std::string, std::remove_cvref_t<T>>;
 
 std::string EventTypeName(std::type_index type);
 
@@ -104,10 +105,10 @@ class EventManager {
   struct Slot {
     uint64_t id = 0;
     const EventSignature* signature = nullptr;
-    const void* owner = nullptr;          ///< identity: the target object (nullptr: none)
-    std::string method;                   ///< identity: the member or function pointer's bytes
-    std::function<bool()> alive;          ///< empty: always alive
-    std::shared_ptr<const void> call;     ///< std::function<void(const A&...)>
+    const void* owner = nullptr;       ///< identity: the target object (nullptr: none)
+    std::string method;                ///< identity: the member or function pointer's bytes
+    std::function<bool()> alive;       ///< empty: always alive
+    std::shared_ptr<const void> call;  ///< std::function<void(const A&...)>
     mutable bool warnedDead = false;
   };
   using SlotList = std::vector<std::shared_ptr<const Slot>>;
@@ -140,8 +141,8 @@ class EventManager {
         if (T* target = ref.get()) (target->*method)(a...);
       });
     } else {
-      slot->call = Wrap<detail::EventArgT<P>...>(
-          [owner, method](const detail::EventArgT<P>&... a) { (owner->*method)(a...); });
+      slot->call =
+          Wrap<detail::EventArgT<P>...>([owner, method](const detail::EventArgT<P>&... a) { (owner->*method)(a...); });
     }
     return Append(eventCode, std::move(slot));
   }
@@ -158,8 +159,8 @@ class EventManager {
 
   /// A lambda or std::function; remove it with the returned token.
   template <class F>
-    requires(!std::is_pointer_v<std::decay_t<F>>)
-  ListenerToken AddEventListener(std::string_view eventCode, F&& listener) {
+  requires(!std::is_pointer_v<std::decay_t<F>>) ListenerToken
+      AddEventListener(std::string_view eventCode, F&& listener) {
     using Adder = typename detail::CallableArgs<std::decay_t<F>>::template Apply<CallableAdder>;
     return Adder::Add(*this, eventCode, std::forward<F>(listener));
   }

@@ -36,9 +36,9 @@ class GameConst {
   /// The one instance, made on first use; lives for the process.
   static GameConst& GetInstance();
 
-  int32_t enemyMaxCount = 200;           ///< upper bound on the enemies of a level
-  int32_t killPerEnemyReward = 100;      ///< cash per kill that is not a head shot
-  int32_t headShotPerEnemyReward = 150;  ///< cash per head-shot kill
+  int32_t enemyMaxCount = 200;                             ///< upper bound on the enemies of a level
+  int32_t killPerEnemyReward = 100;                        ///< cash per kill that is not a head shot
+  int32_t headShotPerEnemyReward = 150;                    ///< cash per head-shot kill
   std::map<std::string, WeaponMessage> weaponMessageDeci;  ///< by weapon name
   std::vector<TipsMessage> listTips;
 

@@ -90,9 +90,7 @@ const Json& Items(const Json& root) {
   return *it;
 }
 
-std::string ItemWhere(size_t index, const char* field) {
-  return "items[" + std::to_string(index) + "]." + field;
-}
+std::string ItemWhere(size_t index, const char* field) { return "items[" + std::to_string(index) + "]." + field; }
 
 /// A field of a strict record: "" when absent, as the record mapping leaves it empty.
 std::string StrictField(const Json& item, size_t index, const char* field) {
@@ -200,7 +198,9 @@ std::vector<std::shared_ptr<Template>> ResourceManager::GetEnemyObjects() {
 std::shared_ptr<Template> ResourceManager::GetPickUpWeaponItem(std::string_view itemName) {
   return Resources::Load<Template>(Join(kPickUpWeaponFolder, itemName));
 }
-std::shared_ptr<Template> ResourceManager::GetWeaponChooseItem() { return Resources::Load<Template>(kWeaponChooseItem); }
+std::shared_ptr<Template> ResourceManager::GetWeaponChooseItem() {
+  return Resources::Load<Template>(kWeaponChooseItem);
+}
 std::shared_ptr<Template> ResourceManager::GetBuyBulletItem() { return Resources::Load<Template>(kBuyBulletItem); }
 std::shared_ptr<Template> ResourceManager::GetMapLevelToggle() { return Resources::Load<Template>(kMapLevelToggle); }
 std::shared_ptr<Template> ResourceManager::GetShopItem() { return Resources::Load<Template>(kShopItem); }
@@ -213,7 +213,9 @@ std::shared_ptr<Template> ResourceManager::GetTips() { return Resources::Load<Te
 std::shared_ptr<Template> ResourceManager::GetWindowPrefab(std::string_view windowPath) {
   return Resources::Load<Template>(windowPath);
 }
-std::shared_ptr<Template> ResourceManager::GetUIWindowPanelPrefab() { return Resources::Load<Template>(kUIWindowPanel); }
+std::shared_ptr<Template> ResourceManager::GetUIWindowPanelPrefab() {
+  return Resources::Load<Template>(kUIWindowPanel);
+}
 
 std::shared_ptr<Sprite> ResourceManager::GetSignInRewardIcon(SignInGiftType signInType) {
   std::string_view name = ToString(signInType);

@@ -8,10 +8,10 @@
 namespace game {
 
 struct ShopDataItem {
-  std::string shopName;  ///< localisation term naming the item
-  int32_t shopType = 0;  ///< 0 cash pack; otherwise an equipment (1) or gold (2) pack
-  float shopPrice = 0;   ///< price (gold, or USD for gold packs)
-  int32_t shopCount = 0; ///< amount granted
+  std::string shopName;   ///< localisation term naming the item
+  int32_t shopType = 0;   ///< 0 cash pack; otherwise an equipment (1) or gold (2) pack
+  float shopPrice = 0;    ///< price (gold, or USD for gold packs)
+  int32_t shopCount = 0;  ///< amount granted
   std::string shopId;
   bool operator==(const ShopDataItem&) const = default;
 };

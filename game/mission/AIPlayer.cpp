@@ -151,8 +151,10 @@ void AIPlayer::RunBatch() {
   shottedCallBack_Dead = nullptr;
   shottedCallBack = nullptr;
   isPlayingShotGun = false;
-  if (death) death();
-  else if (hit) hit();
+  if (death)
+    death();
+  else if (hit)
+    hit();
 }
 
 void AIPlayer::SetIsAIDead(bool value) {

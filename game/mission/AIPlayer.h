@@ -8,10 +8,10 @@
 #include <span>
 #include <vector>
 
-#include "game/core/GameCommon.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Serialize.h"
+#include "game/core/GameCommon.h"
 #include "game/core/GameEnums.h"
 #include "kits/fps/Damage.h"
 
@@ -39,7 +39,7 @@ class AIPlayer : public engine::MonoBehaviour, public kits::fps::IDamageReceiver
   float enemyHealth = 10.0f;  ///< as last read from the AI kit
   bool isHeadShot = false;    ///< the killing hit was a head shot (set by the bullet before the kill)
   Ref<engine::AudioSource> audioSource;
-  Asset<engine::AudioClip> hurtClip;   ///< empty in data: the kit's EnemySounds clip
+  Asset<engine::AudioClip> hurtClip;  ///< empty in data: the kit's EnemySounds clip
   Asset<engine::AudioClip> deathClip;
   /// Pending reactions of a batch: the newest of each kind wins, the death over the hit.
   std::function<void()> shottedCallBack;
@@ -57,8 +57,8 @@ class AIPlayer : public engine::MonoBehaviour, public kits::fps::IDamageReceiver
   void ApplyDamageGrenade(const Vector3& vector, float damage);
   /// The first-person kit's blasts (thrown grenades) reach the enemy here.
   void ApplyDamage(const kits::fps::DamageInfo& info) override;
-  void ApplyRigidoll(std::span<const int> parts, const Vector3& addForce, kits::ai::BodyPartHitbox* hitbox,
-                     bool isdead, bool isShotGun);
+  void ApplyRigidoll(std::span<const int> parts, const Vector3& addForce, kits::ai::BodyPartHitbox* hitbox, bool isdead,
+                     bool isShotGun);
 
   bool IsAIDead() const { return isAIDead_; }
   /// true runs the death sequence once: sound, indicator, kill report, HUD.

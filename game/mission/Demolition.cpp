@@ -70,7 +70,7 @@ int DoExplode(const Vector3& origin, const engine::Quaternion& rotation, const B
 
   std::array<Collider*, kMaxBlastColliders> found{};
   const int n = engine::Physics::OverlapSphereNonAlloc(origin, settings.Radius, found, kits::fps::kExplosionMask,
-                                                      engine::QueryTriggerInteraction::Ignore);
+                                                       engine::QueryTriggerInteraction::Ignore);
   const Vector3 forward = rotation * engine::Vec3::forward;
   int damaged = 0;
   for (int i = 0; i < n; ++i) {
@@ -92,8 +92,10 @@ int DoExplode(const Vector3& origin, const engine::Quaternion& rotation, const B
       ++damaged;
     } else if (player) {
       if (auto* look = root->gameObject()->GetComponent<kits::fps::PlayerLook>()) look->ShakeCamera(damage.cameraShake);
-      if (GameManager::Instance) GameManager::Instance->DamagePlayerHealth(damage.playerDamage);
-      else player->Damage(damage.playerDamage);
+      if (GameManager::Instance)
+        GameManager::Instance->DamagePlayerHealth(damage.playerDamage);
+      else
+        player->Damage(damage.playerDamage);
       ++damaged;
     }
   }
@@ -247,7 +249,8 @@ void C4Manage::Awake() {
 }
 
 void C4Manage::OnEnable() {
-  if (!listParent.empty() && UIMapData::Instance().currentMapLevel > kFirstC4Level) cycle_ = StartCoroutine(DropCycle());
+  if (!listParent.empty() && UIMapData::Instance().currentMapLevel > kFirstC4Level)
+    cycle_ = StartCoroutine(DropCycle());
   Bus().AddEventListener(EventStringEnum::OnGameStateChanged, this, &C4Manage::OnGameStateChanged);
 }
 

@@ -9,10 +9,10 @@
 #include <unordered_set>
 #include <vector>
 
-#include "game/core/GameCommon.h"
 #include "engine/core/Math.h"
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Serialize.h"
+#include "game/core/GameCommon.h"
 #include "game/core/GameEnums.h"
 
 namespace engine {

@@ -54,7 +54,8 @@ void IndicatorMonster::Update() {
   angle = IndicatorAngle(local.x, local.y);
   rot = Vector3(0.0f, 0.0f, angle);
   marker->SetLocalEulerAngles(rot);
-  if (auto* son = indicatorSon.get()) son->transform()->SetLocalEulerAngles(Vector3(0.0f, 0.0f, local.x <= 0.0f ? -90.0f : 90.0f));
+  if (auto* son = indicatorSon.get())
+    son->transform()->SetLocalEulerAngles(Vector3(0.0f, 0.0f, local.x <= 0.0f ? -90.0f : 90.0f));
   marker->SetLocalPosition(Vector3(0.0f, -4.0f, 0.0f));
 }
 

@@ -13,11 +13,11 @@
 #include <unordered_map>
 #include <vector>
 
-#include "game/core/GameCommon.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Math.h"
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Serialize.h"
+#include "game/core/GameCommon.h"
 
 namespace engine {
 class AudioSource;

@@ -68,8 +68,10 @@ void GameManager::Awake() {
 }
 
 void GameManager::FindScene() {
-  if (GameObject* pad = GameObject::Find("LookPad")) etcTouchPad = pad->GetComponent<kits::touch::TouchControl>();
-  else Debug::LogError("GameManager: no object \"LookPad\" in the mission scene");
+  if (GameObject* pad = GameObject::Find("LookPad"))
+    etcTouchPad = pad->GetComponent<kits::touch::TouchControl>();
+  else
+    Debug::LogError("GameManager: no object \"LookPad\" in the mission scene");
   spawnPool = kits::SpawnPool::Find("Spawn Pool");
   if (!spawnPool) Debug::LogError("GameManager: no object \"Spawn Pool\" with a SpawnPool in the mission scene");
   GameObject* player = GameObject::Find("Player");
@@ -84,8 +86,9 @@ void GameManager::FindScene() {
     vp_FPPlayer_damage = player->GetComponent<kits::fps::PlayerDamageHandler>();
     playerLook = player->GetComponent<kits::fps::PlayerLook>();
     if (!vp_FPPlayer_event || !WeaponHandler || !playerInventory || !vp_FPPlayer_damage)
-      Debug::LogError("GameManager: \"Player\" lacks a first-person part (event handler, weapon handler, inventory "
-                      "or damage handler)");
+      Debug::LogError(
+          "GameManager: \"Player\" lacks a first-person part (event handler, weapon handler, inventory "
+          "or damage handler)");
     // Kit points: every shot is made here, every round taken may call for a reload.
     if (WeaponHandler)
       WeaponHandler->createShot = [this](const kits::fps::ShotRequest& shot) { return CreateShootBullet(shot); };
@@ -133,8 +136,10 @@ void GameManager::SetUpLevel() {
   if (GameObject* points = GameObject::Find("EnemyPosition")) {
     if (Transform* node = points->transform()->GetChild(level)) {
       for (Transform* child : node->children()) {
-        if (IsWaypointName(child->gameObject()->name)) waypointPosList.emplace_back(child);
-        else enemiesPosition.emplace_back(child);
+        if (IsWaypointName(child->gameObject()->name))
+          waypointPosList.emplace_back(child);
+        else
+          enemiesPosition.emplace_back(child);
       }
     } else {
       Debug::LogError("GameManager: \"EnemyPosition\" has no node for level " + std::to_string(level));
@@ -570,8 +575,10 @@ void GameManager::DamagePlayerHealth(float damage) {
 void GameManager::PlayerRevival() {
   auto* d = vp_FPPlayer_damage.get();
   if (!d) return;
-  if (d->alive()) d->SetHealth(100.0f);
-  else d->Revive(100.0f);
+  if (d->alive())
+    d->SetHealth(100.0f);
+  else
+    d->Revive(100.0f);
 }
 
 // ---- shots and the pool ----
@@ -585,14 +592,18 @@ GameObject* GameManager::SpawnFromPool(const engine::Template& original, const V
 void GameManager::DespawnToPool(GameObject* instance) {
   if (!instance) return;
   // Something the pool did not make (placed by hand) simply goes.
-  if (auto* pool = spawnPool.get(); pool && pool->IsSpawned(instance)) pool->Despawn(instance);
-  else Destroy(instance);
+  if (auto* pool = spawnPool.get(); pool && pool->IsSpawned(instance))
+    pool->Despawn(instance);
+  else
+    Destroy(instance);
 }
 
 void GameManager::DespawnToPool(GameObject* instance, float delaySeconds) {
   if (!instance) return;
-  if (auto* pool = spawnPool.get(); pool && pool->IsSpawned(instance)) pool->Despawn(instance, delaySeconds);
-  else Destroy(instance, delaySeconds);
+  if (auto* pool = spawnPool.get(); pool && pool->IsSpawned(instance))
+    pool->Despawn(instance, delaySeconds);
+  else
+    Destroy(instance, delaySeconds);
 }
 
 GameObject* GameManager::CreateShootBullet(const engine::Template& bullet, const Vector3& position,

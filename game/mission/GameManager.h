@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "game/core/GameCommon.h"
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Resources.h"
+#include "game/core/GameCommon.h"
 #include "game/core/GameEnums.h"
 
 namespace kits {

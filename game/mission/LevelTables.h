@@ -32,8 +32,8 @@ bool IsWaypointName(std::string_view name);
 /// One wave as the spawner runs it, for planning and tests.
 struct WavePlan {
   int32_t wave = 0;
-  int32_t size = 0;                ///< enemies the spawner makes in this wave
-  std::vector<int32_t> types;      ///< type index of each spawn, in order (the boss is typeCount - 1)
+  int32_t size = 0;            ///< enemies the spawner makes in this wave
+  std::vector<int32_t> types;  ///< type index of each spawn, in order (the boss is typeCount - 1)
   bool endsWithBoss = false;
 };
 

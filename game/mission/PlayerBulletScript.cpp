@@ -46,8 +46,10 @@ void PlayerBulletScript::DoTryHit() {
   _startPosition = muzzlePoint.value_or(transform()->position());
   muzzleUsed_ = muzzlePoint.has_value();
   muzzlePoint.reset();
-  if (GameManager* gm = GameManager::Instance) gm->DespawnToPool(gameObject(), _lifeTime);
-  else Destroy(gameObject(), _lifeTime);
+  if (GameManager* gm = GameManager::Instance)
+    gm->DespawnToPool(gameObject(), _lifeTime);
+  else
+    Destroy(gameObject(), _lifeTime);
   pending_ = true;
   BulletHitPass::Get().Add(this);
 }
@@ -163,8 +165,10 @@ void PlayerBulletScript::SpawnObj(const Vector3& position, const Quaternion& rot
   GameObject* go = gm ? gm->SpawnFromPool(effect, position, facing) : engine::Instantiate(effect, position, facing);
   if (!go) return;
   go->transform()->SetPositionAndRotation(position, facing);
-  if (auto* fx = go->GetComponent<ShootEffectScript>()) fx->DesSpawn(1.0f);
-  else if (gm) gm->DespawnToPool(go, 1.0f);  // an effect without the script would stay out of the pool for good
+  if (auto* fx = go->GetComponent<ShootEffectScript>())
+    fx->DesSpawn(1.0f);
+  else if (gm)
+    gm->DespawnToPool(go, 1.0f);  // an effect without the script would stay out of the pool for good
 }
 
 void PlayerBulletScript::CreateBulletTrack() {
@@ -180,9 +184,12 @@ void PlayerBulletScript::CreateBulletTrack() {
   GameObject* go = gm ? gm->SpawnFromPool(*_bulletTrack.get(), _startPosition, Quaternion(1, 0, 0, 0))
                       : engine::Instantiate(*_bulletTrack.get());
   if (!go) return;
-  if (auto* track = go->GetComponent<BulletTrack>()) track->DoMove(_startPosition, _endPositon);
-  else if (gm) gm->DespawnToPool(go);
-  else Destroy(go);
+  if (auto* track = go->GetComponent<BulletTrack>())
+    track->DoMove(_startPosition, _endPositon);
+  else if (gm)
+    gm->DespawnToPool(go);
+  else
+    Destroy(go);
 }
 
 void PlayerBulletScript::Serialize(engine::Archive& ar) {
@@ -245,8 +252,10 @@ void BulletTrack::DoMove(const Vector3& start, const Vector3& end) {
     trail->emitting = true;
     trail->SetEnabled(true);
   }
-  if (GameManager* gm = GameManager::Instance) gm->DespawnToPool(gameObject(), destryTime);
-  else Destroy(gameObject(), destryTime);
+  if (GameManager* gm = GameManager::Instance)
+    gm->DespawnToPool(gameObject(), destryTime);
+  else
+    Destroy(gameObject(), destryTime);
 }
 
 Vector3 BulletTrack::tail() const {
@@ -264,8 +273,10 @@ void BulletTrack::DrawStreak() {
 
 void BulletTrack::DestroyObj() {
   isCanDoMove = false;
-  if (GameManager* gm = GameManager::Instance) gm->DespawnToPool(gameObject());
-  else Destroy(gameObject());
+  if (GameManager* gm = GameManager::Instance)
+    gm->DespawnToPool(gameObject());
+  else
+    Destroy(gameObject());
 }
 
 void BulletTrack::Update() {
@@ -294,10 +305,14 @@ void BulletTrack::Serialize(engine::Archive& ar) {
 // ---- ShootEffectScript ----
 
 void ShootEffectScript::DesSpawn(float targetTime) {
-  if (targetTime == 0.0f) targetTime = hitParticleDuration;
-  else hitParticleDuration = targetTime;
-  if (GameManager* gm = GameManager::Instance) gm->DespawnToPool(gameObject(), targetTime);
-  else Destroy(gameObject(), targetTime);
+  if (targetTime == 0.0f)
+    targetTime = hitParticleDuration;
+  else
+    hitParticleDuration = targetTime;
+  if (GameManager* gm = GameManager::Instance)
+    gm->DespawnToPool(gameObject(), targetTime);
+  else
+    Destroy(gameObject(), targetTime);
 }
 
 void ShootEffectScript::Serialize(engine::Archive& ar) { ar.Field("hitParticleDuration", hitParticleDuration); }

@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "game/core/GameCommon.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Engine.h"
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Serialize.h"
 #include "engine/physics/Physics.h"
+#include "game/core/GameCommon.h"
 
 namespace engine {
 class AudioSource;
@@ -46,8 +46,8 @@ class PlayerBulletScript : public engine::MonoBehaviour {
       _bulletHitGroundEffect;
   engine::RaycastHit m_Hit;
   uint32_t LayerMask = 0;
-  float Range = 100.0f;     ///< [m]
-  float _lifeTime = 0.5f;   ///< [s] until the bullet goes back to the pool
+  float Range = 100.0f;    ///< [m]
+  float _lifeTime = 0.5f;  ///< [s] until the bullet goes back to the pool
   Asset<engine::Template> _bulletTrack;
   Vector3 _startPosition{0.0f}, _endPositon{0.0f};
   /// The kit shot's own damage, used when no catalogue weapon is held.

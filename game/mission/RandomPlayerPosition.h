@@ -2,8 +2,8 @@
 // Collects the scene's points tagged "PlayerPosition"; it does not move the player.
 #include <vector>
 
-#include "game/core/GameCommon.h"
 #include "engine/core/MonoBehaviour.h"
+#include "game/core/GameCommon.h"
 
 namespace game::mission {
 

@@ -171,8 +171,13 @@ void PlayFabManager::LoginPlayFab_Local() {
   request.CreateAccount = true;
   Ref<PlayFabManager> self(this);
   Client().LoginWithCustomID(
-      request, [self](const kb::LoginResult& r) { if (self) self->PlayFabLoginResult(r); },
-      [self](const kb::PlayFabError& e) { if (self) self->PlayFabFailedCalllBack(e); });
+      request,
+      [self](const kb::LoginResult& r) {
+        if (self) self->PlayFabLoginResult(r);
+      },
+      [self](const kb::PlayFabError& e) {
+        if (self) self->PlayFabFailedCalllBack(e);
+      });
 }
 
 void PlayFabManager::PlayFabLoginResult(const kb::LoginResult& result) {
@@ -318,7 +323,10 @@ void PlayFabManager::LoadTitleData() {
   request.Keys = std::vector<std::string>{"CommonPromotionMessages", "HighlyPromotionMessages"};
   Ref<PlayFabManager> self(this);
   Client().GetTitleData(
-      request, [self](const kb::GetTitleDataResult& r) { if (self) self->GetTitleDataResult(r); },
+      request,
+      [self](const kb::GetTitleDataResult& r) {
+        if (self) self->GetTitleDataResult(r);
+      },
       [self](const kb::PlayFabError& e) {
         if (!self) return;
         Debug::Log("Got error getting Regular Title Data:");
@@ -329,8 +337,10 @@ void PlayFabManager::LoadTitleData() {
 void PlayFabManager::GetTitleDataResult(const kb::GetTitleDataResult& result) {
   for (const auto& [key, value] : result.Data) {
     Debug::Log(key + "  " + value);
-    if (key == "CommonPromotionMessages") DealCommonPromotionMessages(value);
-    else if (key == "HighlyPromotionMessages") DealHighlyPromotionMessages(value);
+    if (key == "CommonPromotionMessages")
+      DealCommonPromotionMessages(value);
+    else if (key == "HighlyPromotionMessages")
+      DealHighlyPromotionMessages(value);
   }
 }
 
@@ -357,8 +367,10 @@ void PlayFabManager::DealHighlyPromotionMessages(const std::string& message) {
     return;
   }
   // A missing or unreadable value keeps the one in force.
-  if (auto interval = ReadInt(j, "ShowInterval")) showInterval = *interval;
-  else Debug::LogWarning("HighlyPromotionMessages: \"ShowInterval\" is missing or not a whole number");
+  if (auto interval = ReadInt(j, "ShowInterval"))
+    showInterval = *interval;
+  else
+    Debug::LogWarning("HighlyPromotionMessages: \"ShowInterval\" is missing or not a whole number");
   std::string startText;
   if (auto start = ReadInt(j, "IsStartRecommented", &startText)) {
     Debug::Log("Load Data   " + startText);
@@ -445,7 +457,9 @@ void PlayFabManager::UpdateDisplayName(const std::string& name, bool isMust) {
         Debug::Log("Update DisPlayName Success   " + r.DisplayName);
         self->SetSelfName(r.DisplayName);
       },
-      [self](const kb::PlayFabError& e) { if (self) self->PlayFabFailedCalllBack(e); });
+      [self](const kb::PlayFabError& e) {
+        if (self) self->PlayFabFailedCalllBack(e);
+      });
 }
 
 int32_t PlayFabManager::GetHeadIconIndex(bool isUpdateNum) {
@@ -527,12 +541,17 @@ void PlayFabManager::GetLeaderboardForUserCharacters(const std::string& statisti
         row->rank = entry.Position + 1;
         row->playFabId = self->GetSelfPlayFabId();
         row->maxRankItemCount = entry.StatValue;
-        if (statisticName == self->globardHeadShotLeaderBoardName) self->selfHeadShotRankInfo = row;
-        else if (statisticName == self->globardKillLeaderBoardName) self->selfKillRankInfo = row;
-        else return;
+        if (statisticName == self->globardHeadShotLeaderBoardName)
+          self->selfHeadShotRankInfo = row;
+        else if (statisticName == self->globardKillLeaderBoardName)
+          self->selfKillRankInfo = row;
+        else
+          return;
         Bus().TriggerEvent(EventStringEnum::OnSelfInfoChanged);
       },
-      [self](const kb::PlayFabError& e) { if (self) self->PlayFabFailedCalllBack(e); });
+      [self](const kb::PlayFabError& e) {
+        if (self) self->PlayFabFailedCalllBack(e);
+      });
 }
 
 void PlayFabManager::GetLeaderboard(const std::string& statisticName) {
@@ -552,7 +571,9 @@ void PlayFabManager::GetLeaderboard(const std::string& statisticName) {
       [self, statisticName](const kb::GetLeaderboardResult& r) {
         if (self) self->GetPlayerLeaderBoardResult(r, statisticName);
       },
-      [self](const kb::PlayFabError& e) { if (self) self->PlayFabFailedCalllBack(e); });
+      [self](const kb::PlayFabError& e) {
+        if (self) self->PlayFabFailedCalllBack(e);
+      });
 }
 
 void PlayFabManager::GetPlayerLeaderBoardResult(const kb::GetLeaderboardResult& result,
@@ -610,8 +631,10 @@ std::vector<PlayFabPlayerInfoPtr> PlayFabManager::GetSelfCountryLeaderBoardInfoL
 }
 
 void PlayFabManager::ClearLeaderBoardInfo(LeaderBoardType type) {
-  if (type == LeaderBoardType::Kill) globalKillLeaderBoardInfos.Clear();
-  else if (type == LeaderBoardType::HeadShot) globalHeadShotLeaderBoardInfos.Clear();
+  if (type == LeaderBoardType::Kill)
+    globalKillLeaderBoardInfos.Clear();
+  else if (type == LeaderBoardType::HeadShot)
+    globalHeadShotLeaderBoardInfos.Clear();
 }
 
 void PlayFabManager::LoadImgFromInternet(const std::string& playFabId, const std::string& url) {

@@ -10,14 +10,14 @@
 namespace game {
 
 struct PlayFabPlayerInfo {
-  int32_t rank = -1;                 ///< 1-based position on the board
-  int32_t maxRankItemCount = 0;      ///< the statistic value
+  int32_t rank = -1;             ///< 1-based position on the board
+  int32_t maxRankItemCount = 0;  ///< the statistic value
   std::string playFabId;
-  std::string countryCode = "CN";    ///< two-letter code, or "UnKnown"
+  std::string countryCode = "CN";  ///< two-letter code, or "UnKnown"
   std::string displayName = "Guest";
-  std::string textureUrl;            ///< not used
+  std::string textureUrl;                    ///< not used
   std::shared_ptr<Sprite> playerHeadSprite;  ///< the downloaded avatar, or none
-  int32_t displayHeadIndex = -1;     ///< not used
+  int32_t displayHeadIndex = -1;             ///< not used
 };
 
 /// Rows are shared: the boards, the own rows and the screens hold the same objects, so an avatar

@@ -51,7 +51,8 @@ void ArchiveData::UsePlayerCash(int32_t moneyUse, bool isTrigger) {
   // 64-bit so a large grant cannot wrap around into a negative balance.
   int64_t balance = static_cast<int64_t>(old) - moneyUse;
   PlayerPrefs::SetInt(kPlayerMoney, static_cast<int32_t>(std::clamp<int64_t>(balance, 0, INT32_MAX)));
-  if (isTrigger) EventDispatcher::GetInstance().GetEventManagerInstance().TriggerEvent(EventStringEnum::OnMoneyNumChanged, old);
+  if (isTrigger)
+    EventDispatcher::GetInstance().GetEventManagerInstance().TriggerEvent(EventStringEnum::OnMoneyNumChanged, old);
   GamePlayData::AddLocalDataVersion();
 }
 

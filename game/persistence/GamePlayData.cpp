@@ -58,9 +58,9 @@ constexpr const char* kNumberMembers[] = {GamePlayData::kSavedDataVersion, GameP
                                           GamePlayData::kHeadshotNum,      GamePlayData::kKillNum,
                                           GamePlayData::kHeadIndex,        GamePlayData::kIsNeedDownLoadLeaderboard,
                                           GamePlayData::kGrenade};
-constexpr const char* kStringMembers[] = {GamePlayData::kWeapon,           GamePlayData::kPlayerMapLevel,
-                                          GamePlayData::kMapIsUnlocked,    GamePlayData::kEquipmentWeapons,
-                                          GamePlayData::kMapLevelStar,     GamePlayData::kWeaponAttributeLevel};
+constexpr const char* kStringMembers[] = {GamePlayData::kWeapon,        GamePlayData::kPlayerMapLevel,
+                                          GamePlayData::kMapIsUnlocked, GamePlayData::kEquipmentWeapons,
+                                          GamePlayData::kMapLevelStar,  GamePlayData::kWeaponAttributeLevel};
 
 bool IsInt32(const nlohmann::json& v) {
   if (v.is_number_unsigned()) return v.get<uint64_t>() <= static_cast<uint64_t>(INT32_MAX);
@@ -87,7 +87,9 @@ std::string CheckRecord(const nlohmann::json& record) {
   return {};
 }
 
-int32_t Int(const nlohmann::json& record, const char* key) { return static_cast<int32_t>(record.at(key).get<int64_t>()); }
+int32_t Int(const nlohmann::json& record, const char* key) {
+  return static_cast<int32_t>(record.at(key).get<int64_t>());
+}
 std::string Text(const nlohmann::json& record, const char* key) { return record.at(key).get<std::string>(); }
 
 void ApplyRecord(const nlohmann::json& record, int32_t cloudVersion) {
@@ -106,7 +108,8 @@ void ApplyRecord(const nlohmann::json& record, int32_t cloudVersion) {
     if (auto level = TryParseInt(entry)) archive.SetMapLevel(MapName(k++), *level);
   }
   auto equipped = Split(Text(record, GamePlayData::kEquipmentWeapons));
-  for (size_t i = 0; i < equipped.size() && i < 2; ++i) archive.SetEquipmentWeapons(static_cast<int32_t>(i), equipped[i]);
+  for (size_t i = 0; i < equipped.size() && i < 2; ++i)
+    archive.SetEquipmentWeapons(static_cast<int32_t>(i), equipped[i]);
   auto stars = Split(Text(record, GamePlayData::kMapLevelStar));
   for (size_t i = 0; i < stars.size() && i < static_cast<size_t>(maps); ++i)
     archive.SetMapLevelStar(MapName(static_cast<int>(i)), stars[i]);

@@ -42,7 +42,8 @@ void TouchClick::Awake() {
   btn_Cure = GameUtility::FindDeepChild<engine::ui::Button>(t, "btn_Cure");
   tx_CureCount = GameUtility::FindDeepChild<engine::ui::Text>(t, "tx_CureCount");
   if (btn_Cure)
-    if (Transform* buy = GameUtility::FindDeepChild(btn_Cure->transform(), "img_CureBuy")) img_CureBuy = buy->gameObject();
+    if (Transform* buy = GameUtility::FindDeepChild(btn_Cure->transform(), "img_CureBuy"))
+      img_CureBuy = buy->gameObject();
   tx_Ammo = GameUtility::FindDeepChild<engine::ui::Text>(t, "tx_Ammo");
   tx_Clip = GameUtility::FindDeepChild<engine::ui::Text>(t, "tx_Clip");
   trans_Tips = GameUtility::FindDeepChild<engine::ui::CanvasGroup>(t, "trans_Tips");
@@ -189,8 +190,10 @@ void TouchClick::OnCureClick() {
     health = p ? static_cast<int>(p->Health.Get()) : 0;
   }
   jiaHealth = std::max(0, maxHealth - health);
-  if (mission.installed && mission.setPlayerHealth) mission.setPlayerHealth();
-  else if (p) p->Health.Set(static_cast<float>(maxHealth));  // no mission controller: heal through the kit
+  if (mission.installed && mission.setPlayerHealth)
+    mission.setPlayerHealth();
+  else if (p)
+    p->Health.Set(static_cast<float>(maxHealth));  // no mission controller: heal through the kit
   auto& hud = Hud();
   if (hud.installed && hud.updatePlayerInfoUI) hud.updatePlayerInfoUI(false);
   if (heal_) StopCoroutine(heal_);
@@ -296,8 +299,10 @@ void Player::Update() {
     transform()->SetRotation(angle <= step ? target : engine::Quat::Slerp(now, target, step / angle));
   }
   Vector3 motion = direction * (kMoveSpeed * engine::Time::deltaTime());
-  if (controller) controller->Move(motion);
-  else transform()->SetPosition(transform()->position() + motion);
+  if (controller)
+    controller->Move(motion);
+  else
+    transform()->SetPosition(transform()->position() + motion);
   if (animator) animator->Play("walk");
 }
 

@@ -42,8 +42,8 @@ class TouchClick : public engine::MonoBehaviour {
   Ref<engine::ui::Text> tx_Ammo;
   Ref<engine::ui::Text> tx_Clip;
   Ref<engine::ui::CanvasGroup> trans_Tips;  ///< the not-enough-gold hint
-  bool isFirstGrenade = false;               ///< star 1 lit this mission
-  int32_t jiaHealth = 0;                     ///< health still to climb into the bar
+  bool isFirstGrenade = false;              ///< star 1 lit this mission
+  int32_t jiaHealth = 0;                    ///< health still to climb into the bar
 
   void OnGrenadeClick();
   void OnCureClick();
@@ -98,8 +98,8 @@ class PlayerRotation : public engine::Component {
 class Player : public engine::MonoBehaviour {
  public:
   static Player* Instance;
-  static constexpr float kMoveSpeed = 5.0f;      ///< [m/s]
-  static constexpr float kTurnSpeed = 900.0f;    ///< [degrees/s]
+  static constexpr float kMoveSpeed = 5.0f;    ///< [m/s]
+  static constexpr float kTurnSpeed = 900.0f;  ///< [degrees/s]
   static constexpr float kDeadZone = 0.01f;
 
   Ref<engine::Animator> animator;

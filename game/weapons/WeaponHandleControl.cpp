@@ -180,8 +180,10 @@ void WeaponHandleControl::ReduceGrenadeNum() {
 void WeaponHandleControl::OnAWMZoom() {
   auto* p = FPPlayer();
   if (!p) return;
-  if (p->Zoom.Active()) p->Zoom.Stop();
-  else p->Zoom.TryStart();
+  if (p->Zoom.Active())
+    p->Zoom.Stop();
+  else
+    p->Zoom.TryStart();
 }
 
 // ---- values -------------------------------------------------------------------------------

@@ -60,11 +60,11 @@ class WeaponHandleControl : public engine::MonoBehaviour {
   /// Toggles the kit's zoom.
   void OnAWMZoom();
 
-  std::string GetCurrentWeaponName();          ///< "" while dead
-  int GetCurrentWeaponItemAmmoClipCount();     ///< spare rounds; 0 while dead
-  int GetWeaponItemAmmoCount();                ///< loaded rounds
-  int GetCurrentWeaponMaxAmmoCount();          ///< magazine size
-  float GetCurrentWeaponReloadDuration();      ///< [s]
+  std::string GetCurrentWeaponName();       ///< "" while dead
+  int GetCurrentWeaponItemAmmoClipCount();  ///< spare rounds; 0 while dead
+  int GetWeaponItemAmmoCount();             ///< loaded rounds
+  int GetCurrentWeaponMaxAmmoCount();       ///< magazine size
+  float GetCurrentWeaponReloadDuration();   ///< [s]
   /// The held weapon's HUD icon (cached by name).
   std::shared_ptr<engine::Sprite> GetWeaponItemSprite();
   /// Spare rounds of the held weapon = max(0, stored total - magazine size).

@@ -13,13 +13,13 @@ namespace game {
 /// GameManager.
 struct WeaponMissionHooks {
   bool installed = false;
-  std::function<bool()> getIsSniper;                ///< GameManager.IsSniper
-  std::function<void(bool)> setIsSniper;            ///< GameManager.IsSniper = value
-  std::function<void(bool)> setIsSniperZoom;        ///< GameManager.IsSniperZoom = value (arms its reload check)
-  std::function<void()> tryReload;                  ///< GameManager.TryReload(), after rounds were taken
-  std::function<void()> setPlayerHealth;            ///< GameManager.SetPlayerHealth(): heal to full
-  std::function<int32_t()> getPlayerHealth;         ///< GameManager.GetPlayerHealth()
-  std::function<int32_t()> maxPlayerHealth;         ///< GameManager.MaxPlayerHealth
+  std::function<bool()> getIsSniper;          ///< GameManager.IsSniper
+  std::function<void(bool)> setIsSniper;      ///< GameManager.IsSniper = value
+  std::function<void(bool)> setIsSniperZoom;  ///< GameManager.IsSniperZoom = value (arms its reload check)
+  std::function<void()> tryReload;            ///< GameManager.TryReload(), after rounds were taken
+  std::function<void()> setPlayerHealth;      ///< GameManager.SetPlayerHealth(): heal to full
+  std::function<int32_t()> getPlayerHealth;   ///< GameManager.GetPlayerHealth()
+  std::function<int32_t()> maxPlayerHealth;   ///< GameManager.MaxPlayerHealth
 };
 
 /// UIBattle.

@@ -12,8 +12,8 @@ namespace game {
 
 namespace {
 
-constexpr std::array<std::string_view, 6> kWeaponTypeNames = {"Knife", "Pistola", "Rifle", "MachineGun", "Sniper",
-                                                               "Grenade"};
+constexpr std::array<std::string_view, 6> kWeaponTypeNames = {"Knife",      "Pistola", "Rifle",
+                                                              "MachineGun", "Sniper",  "Grenade"};
 
 WeaponType ReadWeaponType(const engine::Json& j) {
   if (j.is_string()) {
@@ -24,12 +24,13 @@ WeaponType ReadWeaponType(const engine::Json& j) {
     int64_t v = j.get<int64_t>();
     if (v >= 0 && v < static_cast<int64_t>(kWeaponTypeNames.size())) return static_cast<WeaponType>(v);
   }
-  throw engine::ResourceError("weaponType: expected one of Knife, Pistola, Rifle, MachineGun, Sniper, Grenade (or 0..5), got " +
-                              j.dump());
+  throw engine::ResourceError(
+      "weaponType: expected one of Knife, Pistola, Rifle, MachineGun, Sniper, Grenade (or 0..5), got " + j.dump());
 }
 
 void RequireAtLeastZero(const char* field, int32_t value) {
-  if (value < 0) throw engine::ResourceError(std::string(field) + ": expected a whole number >= 0, got " + std::to_string(value));
+  if (value < 0)
+    throw engine::ResourceError(std::string(field) + ": expected a whole number >= 0, got " + std::to_string(value));
 }
 
 // A kit type that cannot be used is reported and left out rather than failing the whole record:
@@ -62,7 +63,8 @@ std::shared_ptr<engine::Resource> LoadWeaponItem(const std::filesystem::path& fi
     throw engine::ResourceError(std::string("invalid JSON: ") + e.what());
   }
   if (!j.is_object()) throw engine::ResourceError("a weapon record must be a JSON object");
-  if (!j.contains("weaponIndex")) throw engine::ResourceError("weaponIndex: required (the weapon's catalogue position)");
+  if (!j.contains("weaponIndex"))
+    throw engine::ResourceError("weaponIndex: required (the weapon's catalogue position)");
 
   auto w = std::make_shared<WeaponItem>();
   std::string typePath, bulletTypePath;
@@ -99,7 +101,8 @@ std::shared_ptr<engine::Resource> LoadWeaponItem(const std::filesystem::path& fi
   w->_bulletType = LoadKitType(file, "_bulletType", bulletTypePath, kits::fps::ItemKind::Unit);
   if (!w->whiteGunSpritePath.empty()) {
     w->whiteGunSprite = engine::Resources::Load<engine::Sprite>(w->whiteGunSpritePath);
-    if (!w->whiteGunSprite) Debug::LogError(file.string() + ": whiteGunSprite: no sprite at \"" + w->whiteGunSpritePath + "\"");
+    if (!w->whiteGunSprite)
+      Debug::LogError(file.string() + ": whiteGunSprite: no sprite at \"" + w->whiteGunSpritePath + "\"");
   }
   return w;
 }

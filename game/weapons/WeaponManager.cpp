@@ -142,7 +142,9 @@ bool WeaponManager::ApplyUpgradeLevel(WeaponItem& weapon, int32_t level) {
   const std::string& name = weapon.WeaponName();
   WeaponDataAttributes attributes = UIWeaponData::Instance().GetWeaponAttributeDicIndex(name);
   // A missing row or a stored level the table does not have must not index past the lists.
-  auto has = [level](const std::vector<int32_t>& list) { return level >= 0 && static_cast<size_t>(level) < list.size(); };
+  auto has = [level](const std::vector<int32_t>& list) {
+    return level >= 0 && static_cast<size_t>(level) < list.size();
+  };
   if (!has(attributes.weaponClipList) || !has(attributes.weaponAttackList)) {
     Debug::LogError("Weapon \"" + name + "\": the attribute table has no upgrade level " + std::to_string(level) +
                     "; damage and magazine size stay as they are");

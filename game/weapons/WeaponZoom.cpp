@@ -8,7 +8,6 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
-#include "kits/touch/TouchControls.h"
 #include "game/core/EventManager.h"
 #include "game/core/EventStringEnum.h"
 #include "game/core/GameUtility.h"
@@ -18,6 +17,7 @@
 #include "game/weapons/WeaponManager.h"
 #include "kits/fps/PlayerEventHandler.h"
 #include "kits/fps/Weapon.h"
+#include "kits/touch/TouchControls.h"
 
 namespace game {
 
@@ -156,7 +156,8 @@ void WeaponZoom::OnZoom(bool isZoom) {
   if (mission.installed && mission.setIsSniperZoom) mission.setIsSniperZoom(isZoom);
   _isZooming = isZoom;
   transform()->SetLocalScale(Vector3(1.0f));
-  for (auto* image : {_zoomImg.get(), _leftFrameImg.get(), _rightFrameImg.get(), _topFrameImg.get(), _bottomFrameImg.get()})
+  for (auto* image :
+       {_zoomImg.get(), _leftFrameImg.get(), _rightFrameImg.get(), _topFrameImg.get(), _bottomFrameImg.get()})
     SetShown(image, isZoom);
 }
 
@@ -185,7 +186,8 @@ void ReloadTimeLookPad::Awake() {
     trans_Crosshair = GameUtility::FindDeepChild(root->transform(), "UICrosshair");
     trans_ReloadTime = GameUtility::FindDeepChild(root->transform(), "ReloadTime");
   }
-  if (trans_ReloadTime) m_FillImage = GameUtility::FindDeepChild<engine::ui::Image>(trans_ReloadTime.get(), "FillImage");
+  if (trans_ReloadTime)
+    m_FillImage = GameUtility::FindDeepChild<engine::ui::Image>(trans_ReloadTime.get(), "FillImage");
 }
 
 void ReloadTimeLookPad::OnDestroy() {
@@ -244,7 +246,8 @@ bool ZoomReload::DoRemoveUnits(kits::fps::Weapon& bank, int amount) {
       WeaponItem* record = WeaponManager::Instance ? WeaponManager::Instance->FindWeapon(bank.weaponName()) : nullptr;
       sniper = record && record->weaponType == WeaponType::Sniper;
     }
-    float delay = !sniper ? kReloadDelay : (player && player->Zoom.Active() ? kSniperZoomedReloadDelay : kSniperReloadDelay);
+    float delay =
+        !sniper ? kReloadDelay : (player && player->Zoom.Active() ? kSniperZoomedReloadDelay : kSniperReloadDelay);
     Ref<kits::fps::PlayerEventHandler> ref(player);
     Invoke(
         [ref] {

@@ -38,12 +38,12 @@ class WeaponZoomSelected : public engine::MonoBehaviour {
 
 class WeaponZoomBtn : public engine::MonoBehaviour {
  public:
-  Ref<engine::ui::Button> _zoomBtn;          ///< on this object
-  Ref<engine::ui::Image> _zoomImgIcon;       ///< the image of the child with the pulse
-  Ref<engine::TweenAnimation> _doScale;      ///< the pulse, authored on that child
-  float animationDuration = 1.0f;            ///< the pulse plays for twice this [s]
+  Ref<engine::ui::Button> _zoomBtn;      ///< on this object
+  Ref<engine::ui::Image> _zoomImgIcon;   ///< the image of the child with the pulse
+  Ref<engine::TweenAnimation> _doScale;  ///< the pulse, authored on that child
+  float animationDuration = 1.0f;        ///< the pulse plays for twice this [s]
   bool _isCanZoom = false;
-  std::string _usedName;                     ///< the sniper weapon that showed the button last
+  std::string _usedName;  ///< the sniper weapon that showed the button last
 
   /// Shows or hides the button; a hide from another weapon than the one that showed it is ignored.
   void ShowZoomBtn(bool isShow, const std::string& name);
@@ -63,9 +63,9 @@ class WeaponZoomBtn : public engine::MonoBehaviour {
 
 class WeaponZoom : public engine::MonoBehaviour {
  public:
-  static constexpr float kKickScale = 1.05f;      ///< vertical scale at the top of a kick
-  static constexpr float kKickHeight = 20.0f;     ///< local height at the top of a kick
-  static constexpr float kKickSeconds = 0.1f;     ///< each half of a kick [s]
+  static constexpr float kKickScale = 1.05f;   ///< vertical scale at the top of a kick
+  static constexpr float kKickHeight = 20.0f;  ///< local height at the top of a kick
+  static constexpr float kKickSeconds = 0.1f;  ///< each half of a kick [s]
 
   Ref<engine::ui::Image> _zoomImg;
   Ref<engine::ui::Image> _leftFrameImg, _rightFrameImg, _topFrameImg, _bottomFrameImg;
@@ -107,7 +107,7 @@ class ReloadTimeLookPad : public engine::MonoBehaviour, public engine::ui::IPoin
 
 class ZoomReload : public kits::fps::PlayerInventory {
  public:
-  static constexpr float kReloadDelay = 0.3f;            ///< [s] other weapons
+  static constexpr float kReloadDelay = 0.3f;              ///< [s] other weapons
   static constexpr float kSniperZoomedReloadDelay = 2.3f;  ///< [s] sniper, scope raised
   static constexpr float kSniperReloadDelay = 1.3f;        ///< [s] sniper, scope down
 

@@ -162,8 +162,10 @@ struct BackendClient::Pool {
       job = Job{};
       pendingCount.fetch_sub(1);
       std::lock_guard lock(m);
-      if (stopping) undelivered.push_back(std::move(done));
-      else engine.Post(std::move(done));
+      if (stopping)
+        undelivered.push_back(std::move(done));
+      else
+        engine.Post(std::move(done));
     }
     std::lock_guard lock(w.m);
     w.api.reset();
@@ -203,8 +205,10 @@ struct BackendClient::Pool {
     auto t0 = Clock::now();
     httplib::Result res = client.send(req);
     out.elapsedSeconds = std::chrono::duration<double>(Clock::now() - t0).count();
-    if (res) out.status = res->status;
-    else out.error = res.error();
+    if (res)
+      out.status = res->status;
+    else
+      out.error = res.error();
     {
       std::lock_guard lock(w.m);
       w.active = nullptr;
@@ -285,9 +289,9 @@ void BackendClient::Call(const char* name, std::string body, bool needsTicket, R
                          ErrorCallback onError) {
   std::string path = std::string("/Client/") + name;
   if (needsTicket && ticket_.empty()) {
-    PostLocalError(PlayFabError::Local(PlayFabErrorCode::NotAuthenticated,
-                                       "Not logged in: call LoginWithCustomID first", path),
-                   std::move(onError));
+    PostLocalError(
+        PlayFabError::Local(PlayFabErrorCode::NotAuthenticated, "Not logged in: call LoginWithCustomID first", path),
+        std::move(onError));
     return;
   }
   if (!pool_->HasRoom()) {
@@ -304,8 +308,10 @@ void BackendClient::Call(const char* name, std::string body, bool needsTicket, R
   job.finish = [this, alive = alive_, path, generation = credentialGeneration_, onResult = std::move(onResult),
                 onError = std::move(onError)](Outcome& out) mutable -> std::function<void()> {
     std::variant<Result, PlayFabError> decoded = PlayFabError{};
-    if (out.error != httplib::Error::Success || out.tooLarge) decoded = TransportError(out, path, settings_);
-    else decoded = DecodeReply<Result>(out.status, out.body, path);
+    if (out.error != httplib::Error::Success || out.tooLarge)
+      decoded = TransportError(out, path, settings_);
+    else
+      decoded = DecodeReply<Result>(out.status, out.body, path);
     // `this` is only touched on the main thread, and only while `alive` says the client exists.
     return [this, alive = std::move(alive), generation, decoded = std::move(decoded), onResult = std::move(onResult),
             onError = std::move(onError)]() {
@@ -334,9 +340,9 @@ void BackendClient::LoginWithCustomID(const LoginWithCustomIDRequest& request, R
   Call<LoginResult>("LoginWithCustomID", ToJson(r).dump(), false, std::move(onResult), std::move(onError));
 }
 
-#define OUTBREAK_BACKEND_CALL(Name, Request, Result)                                                    \
+#define OUTBREAK_BACKEND_CALL(Name, Request, Result)                                                         \
   void BackendClient::Name(const Request& request, ResultCallback<Result> onResult, ErrorCallback onError) { \
-    Call<Result>(#Name, ToJson(request).dump(), true, std::move(onResult), std::move(onError));         \
+    Call<Result>(#Name, ToJson(request).dump(), true, std::move(onResult), std::move(onError));              \
   }
 OUTBREAK_BACKEND_CALL(GetPlayerProfile, GetPlayerProfileRequest, GetPlayerProfileResult)
 OUTBREAK_BACKEND_CALL(UpdateUserTitleDisplayName, UpdateUserTitleDisplayNameRequest, UpdateUserTitleDisplayNameResult)
@@ -357,8 +363,7 @@ void BackendClient::ForgetAllCredentials() {
 
 void BackendClient::Download(const std::string& url, BytesCallback onBytes, ErrorCallback onError) {
   if (!Split(url)) {
-    PostLocalError(PlayFabError::Local(PlayFabErrorCode::InvalidParams, "Not an http(s) URL", url),
-                   std::move(onError));
+    PostLocalError(PlayFabError::Local(PlayFabErrorCode::InvalidParams, "Not an http(s) URL", url), std::move(onError));
     return;
   }
   if (!pool_->HasRoom()) {

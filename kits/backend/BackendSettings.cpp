@@ -85,14 +85,22 @@ void ApplyFile(const std::filesystem::path& file, Applier& a) {
   }
   for (const auto& [key, v] : j.items()) {
     bool isStr = v.is_string(), isInt = v.is_number_integer(), isNum = v.is_number();
-    if (key == "baseUrl" && isStr) a.Url(v.get<std::string>());
-    else if (key == "port" && isInt) a.Port(v.get<long long>());
-    else if (key == "titleId" && isStr) a.Title(v.get<std::string>());
-    else if (key == "timeoutSeconds" && isNum) a.Timeout(v.get<double>());
-    else if (key == "sdk" && isStr) a.Sdk(v.get<std::string>());
-    else if (key == "workerThreads" && isInt) a.Workers(v.get<long long>());
-    else if (key == "maxDownloadBytes" && isInt) a.MaxDownload(v.get<long long>());
-    else a.Warn(key, "is unknown or of the wrong type");
+    if (key == "baseUrl" && isStr)
+      a.Url(v.get<std::string>());
+    else if (key == "port" && isInt)
+      a.Port(v.get<long long>());
+    else if (key == "titleId" && isStr)
+      a.Title(v.get<std::string>());
+    else if (key == "timeoutSeconds" && isNum)
+      a.Timeout(v.get<double>());
+    else if (key == "sdk" && isStr)
+      a.Sdk(v.get<std::string>());
+    else if (key == "workerThreads" && isInt)
+      a.Workers(v.get<long long>());
+    else if (key == "maxDownloadBytes" && isInt)
+      a.MaxDownload(v.get<long long>());
+    else
+      a.Warn(key, "is unknown or of the wrong type");
   }
 }
 

@@ -19,12 +19,12 @@ struct BackendSettings {
   /// "http(s)://host[:port]", no trailing slash. "{TitleId}" is replaced by the title id, so a real
   /// title reads "https://{TitleId}.playfabapi.com". Default: the local server on `port`.
   std::string baseUrl = "http://127.0.0.1:8787";
-  int port = kDefaultPort;                     ///< used only to build the default baseUrl. [Limit: 1..65535]
-  std::string titleId = "OUTBRK";              ///< the title every call is made for
-  double timeoutSeconds = 8.0;                 ///< connect, send and read each. [Limit: (0, 120]]
-  std::string sdk = "OutbreakFront-0.1.0";     ///< X-PlayFabSDK value; empty: not sent
-  int workerThreads = 2;                       ///< HTTP worker pool size. [Limit: 1..8]
-  size_t maxDownloadBytes = 8u << 20;          ///< Download() fails past this. [Limit: >= 1]
+  int port = kDefaultPort;                  ///< used only to build the default baseUrl. [Limit: 1..65535]
+  std::string titleId = "OUTBRK";           ///< the title every call is made for
+  double timeoutSeconds = 8.0;              ///< connect, send and read each. [Limit: (0, 120]]
+  std::string sdk = "OutbreakFront-0.1.0";  ///< X-PlayFabSDK value; empty: not sent
+  int workerThreads = 2;                    ///< HTTP worker pool size. [Limit: 1..8]
+  size_t maxDownloadBytes = 8u << 20;       ///< Download() fails past this. [Limit: >= 1]
 
   /// Explicit values; each set field beats every other source.
   struct Overrides {

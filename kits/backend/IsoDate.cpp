@@ -45,8 +45,7 @@ std::optional<DateTime> ParseIsoDate(std::string_view s) {
   if (h > 23 || mi > 59 || se > 59) return std::nullopt;
   chr::year_month_day ymd{chr::year(y), chr::month(static_cast<unsigned>(mo)), chr::day(static_cast<unsigned>(d))};
   if (!ymd.ok()) return std::nullopt;
-  return DateTime(chr::sys_days(ymd)) + chr::hours(h) + chr::minutes(mi) + chr::seconds(se) +
-         chr::milliseconds(millis);
+  return DateTime(chr::sys_days(ymd)) + chr::hours(h) + chr::minutes(mi) + chr::seconds(se) + chr::milliseconds(millis);
 }
 
 std::string FormatIsoDate(DateTime when) {

@@ -42,7 +42,7 @@ struct PlayerProfileModel {
 
 // ---- LoginWithCustomID ----
 struct LoginWithCustomIDRequest {
-  std::string TitleId;  ///< empty: the client's configured title
+  std::string TitleId;   ///< empty: the client's configured title
   std::string CustomId;  ///< a credential: never logged
   bool CreateAccount = false;
 };
@@ -87,8 +87,9 @@ struct GetUserDataResult {
   uint32_t DataVersion = 0;
 };
 struct UpdateUserDataRequest {
-  std::map<std::string, std::optional<std::string>> Data;  ///< nullopt deletes the key. [Limit: 10 keys, 300,000 bytes a value]
-  std::optional<UserDataPermission> Permission;            ///< for the keys written; unset: Private
+  std::map<std::string, std::optional<std::string>>
+      Data;                                      ///< nullopt deletes the key. [Limit: 10 keys, 300,000 bytes a value]
+  std::optional<UserDataPermission> Permission;  ///< for the keys written; unset: Private
 };
 struct UpdateUserDataResult {
   uint32_t DataVersion = 0;  ///< grows on every write
@@ -118,13 +119,13 @@ struct PlayerLeaderboardEntry {
   std::string PlayFabId;
   std::string DisplayName;  ///< empty when the player has none
   int32_t StatValue = 0;
-  int32_t Position = 0;     ///< 0-based over the whole board
+  int32_t Position = 0;                       ///< 0-based over the whole board
   std::optional<PlayerProfileModel> Profile;  ///< when constraints were sent
 };
 struct GetLeaderboardRequest {
   std::string StatisticName;
-  int32_t StartPosition = 0;                ///< 0 = top
-  std::optional<int32_t> MaxResultsCount;   ///< unset: 10. [Limit: 1..100]
+  int32_t StartPosition = 0;               ///< 0 = top
+  std::optional<int32_t> MaxResultsCount;  ///< unset: 10. [Limit: 1..100]
   std::optional<PlayerProfileViewConstraints> ProfileConstraints;
 };
 struct GetLeaderboardResult {
@@ -133,8 +134,8 @@ struct GetLeaderboardResult {
 };
 struct GetLeaderboardAroundPlayerRequest {
   std::string StatisticName;
-  std::string PlayFabId;                    ///< empty: the caller
-  std::optional<int32_t> MaxResultsCount;   ///< unset: 10. [Limit: 1..100]
+  std::string PlayFabId;                   ///< empty: the caller
+  std::optional<int32_t> MaxResultsCount;  ///< unset: 10. [Limit: 1..100]
   std::optional<PlayerProfileViewConstraints> ProfileConstraints;
 };
 struct GetLeaderboardAroundPlayerResult {
@@ -144,8 +145,8 @@ struct GetLeaderboardAroundPlayerResult {
 
 // ---- GetContentDownloadUrl ----
 struct GetContentDownloadUrlRequest {
-  std::string Key;                   ///< a path-like content key, e.g. "Promotion/icon.png"
-  std::string HttpMethod = "GET";    ///< "GET" or "HEAD"
+  std::string Key;                 ///< a path-like content key, e.g. "Promotion/icon.png"
+  std::string HttpMethod = "GET";  ///< "GET" or "HEAD"
   std::optional<bool> ThruCDN;
 };
 struct GetContentDownloadUrlResult {

@@ -42,13 +42,13 @@ enum class PlayFabErrorCode : int {
 std::string_view ErrorName(PlayFabErrorCode code);
 
 struct PlayFabError {
-  int HttpCode = 0;                ///< HTTP status; 0 when no reply arrived
-  std::string HttpStatus;          ///< reason, e.g. "BadRequest"; empty when no reply arrived
-  std::string Error;               ///< the error's name, e.g. "NameNotAvailable"
+  int HttpCode = 0;        ///< HTTP status; 0 when no reply arrived
+  std::string HttpStatus;  ///< reason, e.g. "BadRequest"; empty when no reply arrived
+  std::string Error;       ///< the error's name, e.g. "NameNotAvailable"
   PlayFabErrorCode ErrorCode = PlayFabErrorCode::Unknown;
   std::string ErrorMessage;
   std::map<std::string, std::vector<std::string>> ErrorDetails;  ///< field -> messages; often empty
-  std::string UrlPath;             ///< the call or URL that failed, e.g. "/Client/GetUserData"
+  std::string UrlPath;  ///< the call or URL that failed, e.g. "/Client/GetUserData"
 
   /// One readable paragraph for logs and support; never contains the session ticket.
   std::string GenerateErrorReport() const;

@@ -7,7 +7,9 @@ using nlohmann::json;
 
 namespace {
 
-[[noreturn]] void Fail(const std::string& where, const std::string& what) { throw ReplyFormatError(where + ": " + what); }
+[[noreturn]] void Fail(const std::string& where, const std::string& what) {
+  throw ReplyFormatError(where + ": " + what);
+}
 
 const json* Find(const json& obj, const char* name) {
   auto it = obj.find(name);
@@ -151,9 +153,9 @@ const char* PermissionName(UserDataPermission p) { return p == UserDataPermissio
 // ---- requests ----
 
 json ToJson(const PlayerProfileViewConstraints& c) {
-  return {{"ShowAvatarUrl", c.ShowAvatarUrl}, {"ShowCreated", c.ShowCreated},
+  return {{"ShowAvatarUrl", c.ShowAvatarUrl},     {"ShowCreated", c.ShowCreated},
           {"ShowDisplayName", c.ShowDisplayName}, {"ShowLastLogin", c.ShowLastLogin},
-          {"ShowLocations", c.ShowLocations}, {"ShowStatistics", c.ShowStatistics}};
+          {"ShowLocations", c.ShowLocations},     {"ShowStatistics", c.ShowStatistics}};
 }
 
 json ToJson(const LoginWithCustomIDRequest& r) {
@@ -247,9 +249,12 @@ void FromData(const json& d, GetUserDataResult& out) {
     r.Value = ReqString(rec, "Value", at);
     r.LastUpdated = AsDate(Require(rec, "LastUpdated", at), at + ".LastUpdated");
     std::string perm = OptString(rec, "Permission", at);
-    if (perm.empty() || perm == "Private") r.Permission = UserDataPermission::Private;
-    else if (perm == "Public") r.Permission = UserDataPermission::Public;
-    else Fail(at + ".Permission", "expected \"Private\" or \"Public\"");
+    if (perm.empty() || perm == "Private")
+      r.Permission = UserDataPermission::Private;
+    else if (perm == "Public")
+      r.Permission = UserDataPermission::Public;
+    else
+      Fail(at + ".Permission", "expected \"Private\" or \"Public\"");
     out.Data.emplace(key, std::move(r));
   }
   out.DataVersion = static_cast<uint32_t>(
@@ -302,18 +307,20 @@ std::variant<json, PlayFabError> DecodeEnvelope(int httpStatus, std::string_view
     if (const json* code = Find(j, "code")) e.HttpCode = static_cast<int>(AsInteger(*code, "code", 0, 999));
     e.HttpStatus = OptString(j, "status", "reply");
     e.Error = AsString(*err, "error");
-    e.ErrorCode = static_cast<PlayFabErrorCode>(
-        AsInteger(Require(j, "errorCode", "reply"), "errorCode", std::numeric_limits<int32_t>::min(),
-                  std::numeric_limits<int32_t>::max()));
+    e.ErrorCode = static_cast<PlayFabErrorCode>(AsInteger(Require(j, "errorCode", "reply"), "errorCode",
+                                                          std::numeric_limits<int32_t>::min(),
+                                                          std::numeric_limits<int32_t>::max()));
     e.ErrorMessage = OptString(j, "errorMessage", "reply");
     if (const json* details = Find(j, "errorDetails")) {
       if (!details->is_object()) Fail("errorDetails", "expected an object");
       for (const auto& [field, messages] : details->items()) {
         auto& list = e.ErrorDetails[field];
-        if (messages.is_string()) list.push_back(messages.get<std::string>());
+        if (messages.is_string())
+          list.push_back(messages.get<std::string>());
         else if (messages.is_array())
           for (const auto& m : messages) list.push_back(AsString(m, "errorDetails." + field));
-        else Fail("errorDetails." + field, "expected a list of messages");
+        else
+          Fail("errorDetails." + field, "expected a list of messages");
       }
     }
     return e;

@@ -56,9 +56,9 @@ std::variant<Result, PlayFabError> DecodeReply(int httpStatus, std::string_view 
   try {
     FromData(std::get<nlohmann::json>(envelope), result);
   } catch (const std::exception& e) {
-    PlayFabError err = PlayFabError::Local(PlayFabErrorCode::JsonParseError,
-                                           std::string("The reply's data is not usable: ") + e.what(),
-                                           std::string(urlPath));
+    PlayFabError err =
+        PlayFabError::Local(PlayFabErrorCode::JsonParseError,
+                            std::string("The reply's data is not usable: ") + e.what(), std::string(urlPath));
     err.HttpCode = httpStatus;
     return err;
   }

@@ -20,13 +20,13 @@ namespace {
 // Segments a..g as rectangles in a digit box of height 1: x, y (bottom-left), width, height.
 constexpr float kDigitWidth = 0.56f, kStroke = 0.17f, kGap = 0.16f;
 constexpr Rect2D kSegments[7] = {
-    {0, 1 - kStroke, kDigitWidth, kStroke},               // a, top
-    {kDigitWidth - kStroke, 0.5f, kStroke, 0.5f},         // b, upper right
-    {kDigitWidth - kStroke, 0, kStroke, 0.5f},            // c, lower right
-    {0, 0, kDigitWidth, kStroke},                         // d, bottom
-    {0, 0, kStroke, 0.5f},                                // e, lower left
-    {0, 0.5f, kStroke, 0.5f},                             // f, upper left
-    {0, 0.5f - kStroke * 0.5f, kDigitWidth, kStroke},     // g, middle
+    {0, 1 - kStroke, kDigitWidth, kStroke},            // a, top
+    {kDigitWidth - kStroke, 0.5f, kStroke, 0.5f},      // b, upper right
+    {kDigitWidth - kStroke, 0, kStroke, 0.5f},         // c, lower right
+    {0, 0, kDigitWidth, kStroke},                      // d, bottom
+    {0, 0, kStroke, 0.5f},                             // e, lower left
+    {0, 0.5f, kStroke, 0.5f},                          // f, upper left
+    {0, 0.5f - kStroke * 0.5f, kDigitWidth, kStroke},  // g, middle
 };
 constexpr uint8_t kDigitSegments[10] = {0x3F, 0x06, 0x5B, 0x4F, 0x66, 0x6D, 0x7D, 0x07, 0x7F, 0x6F};
 

@@ -36,7 +36,7 @@ struct CombatTextEntry {
 
 class CombatText {
  public:
-  static constexpr int kMaxTexts = 48;  ///< the oldest goes first when full
+  static constexpr int kMaxTexts = 48;   ///< the oldest goes first when full
   static constexpr int kMaxPerSpot = 3;  ///< live numbers over one enemy; its oldest goes first
   /// Shows `value` (rounded) floating up from `position` + heightOffset. Values that round to 0 or
   /// below, or are not finite, show nothing. Without an engine it does nothing.
@@ -54,10 +54,10 @@ class EnemyAiSystem : public engine::EngineSystem {
   engine::Color criticalColor{1.0f, 0.25f, 0.18f, 1.0f};
   /// Rapid fire would stack a number per bullet into an unreadable block: a hit within mergeWindow of
   /// a number's first hit, and within mergeRadius of it on the ground, adds to that number instead.
-  float mergeWindow = 0.3f;  ///< [s]
-  float mergeRadius = 0.5f;  ///< [m], horizontal
-  float barPixelWidth = 64.0f;    ///< health bar width at 8 m [px]
-  int sortOrder = -10;            ///< below the HUD's lists
+  float mergeWindow = 0.3f;     ///< [s]
+  float mergeRadius = 0.5f;     ///< [m], horizontal
+  float barPixelWidth = 64.0f;  ///< health bar width at 8 m [px]
+  int sortOrder = -10;          ///< below the HUD's lists
   /// Hit boxes are for rays and overlaps only. When the first enemy appears, the two body layers are
   /// made query-only (queries see them, the simulation never does), so a horde of moving hit boxes
   /// costs only bounds updates. Clear before the first enemy to leave the layers as they are.

@@ -128,7 +128,8 @@ Vector3 EnemyAI::healthBarPosition() const {
 
 // ---- EnemyAI: damage ---------------------------------------------------------------------------
 
-float EnemyAI::ApplyDamage(float amount, const Vector3& attackerPosition, float ragdollForce, std::span<const int> parts) {
+float EnemyAI::ApplyDamage(float amount, const Vector3& attackerPosition, float ragdollForce,
+                           std::span<const int> parts) {
   if (!std::isfinite(amount) || amount < 0.0f) {
     Debug::LogWarning("EnemyAI.ApplyDamage on '" + Describe(this) + "': damage must be a finite number >= 0, got " +
                       std::to_string(amount) + "; ignored");
@@ -390,8 +391,7 @@ void EnemyAI::UpdateWander() {
       MoveTo(destination, false);
       Animate(true);
       return;
-    case WanderMode::Stationary:
-      break;
+    case WanderMode::Stationary: break;
   }
   state_ = AIState::Idle;
   Halt();

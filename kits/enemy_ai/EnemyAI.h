@@ -39,8 +39,8 @@ class EnemyAI;
 class Ragdoll;
 
 /// Physics layers of the kit's objects (the game's layer table).
-inline constexpr int kEnemyLayer = 9;               ///< the enemy's root object
-inline constexpr int kBodyColliderLayer = 10;       ///< live hit boxes
+inline constexpr int kEnemyLayer = 9;                  ///< the enemy's root object
+inline constexpr int kBodyColliderLayer = 10;          ///< live hit boxes
 inline constexpr int kBodyColliderInactiveLayer = 11;  ///< hit boxes of the dead
 
 /// Body part numbers of the hit boxes. The head is 2; the game counts head shots by it.
@@ -80,9 +80,9 @@ struct DamageEvent {
 /// A hit box collider (on its own object, usually a child of a bone) that belongs to an enemy.
 class BodyPartHitbox : public engine::Component {
  public:
-  float damageFactor = 1.0f;  ///< the game adds it to a bullet's damage [Limit: >= 0]
-  int bodyPart = kChest;      ///< BodyPart number; 2 is the head
-  engine::Ref<EnemyAI> owner; ///< found among the parents when left empty
+  float damageFactor = 1.0f;   ///< the game adds it to a bullet's damage [Limit: >= 0]
+  int bodyPart = kChest;       ///< BodyPart number; 2 is the head
+  engine::Ref<EnemyAI> owner;  ///< found among the parents when left empty
 
   bool IsHead() const { return bodyPart == kHead; }
   /// The owning enemy (looked up once among the parents when not set).
@@ -106,7 +106,7 @@ class EnemyAI : public engine::MonoBehaviour {
   /// Run with the arms-forward sprint ("StraightRun") instead of "Run".
   bool useStraightRun = false;
   MovementState movementState = MovementState::Walk;  ///< gait and speed of every move
-  float turnSpeed = 360.0f;  ///< turning toward the target while attacking [deg/s]
+  float turnSpeed = 360.0f;                           ///< turning toward the target while attacking [deg/s]
   /// Where it was spawned; set on Awake, the game may overwrite it.
   engine::Vector3 birthPoint{0.0f};
 
@@ -116,7 +116,7 @@ class EnemyAI : public engine::MonoBehaviour {
   bool loopWaypoints = true;               ///< after the last, the first again; else stop there
   float waypointRadius = 1.0f;             ///< a waypoint is reached this close (horizontally) [m]
   engine::Vector3 destination{0.0f};
-  engine::Ref<engine::Transform> target;   ///< combat target
+  engine::Ref<engine::Transform> target;  ///< combat target
 
   // ---- noticing ----
   std::string detectionTag = "Player";  ///< empty: never notices anything by itself
@@ -127,12 +127,12 @@ class EnemyAI : public engine::MonoBehaviour {
   float attackRange = 1.6f;     ///< starts an attack within this (horizontal) distance [m]
   float attackInterval = 1.5f;  ///< between attacks [s] [Limit: > 0]
   float attackDamage = 10.0f;
-  float attackHitDelay = 0.35f; ///< from the start of the swing to the blow [s]
-  float attackReach = 0.5f;     ///< the blow lands if the target is still within attackRange + this [m]
+  float attackHitDelay = 0.35f;  ///< from the start of the swing to the blow [s]
+  float attackReach = 0.5f;      ///< the blow lands if the target is still within attackRange + this [m]
 
   // ---- reactions ----
-  float hitStunTime = 0.35f;  ///< StopMovement() default [s]
-  bool ragdollOnDeath = true; ///< fall as a ragdoll (when there is one), else set "Dead"
+  float hitStunTime = 0.35f;     ///< StopMovement() default [s]
+  bool ragdollOnDeath = true;    ///< fall as a ragdoll (when there is one), else set "Dead"
   float healthBarHeight = 2.1f;  ///< above the root, in the root's scale [m]
 
   // ---- callbacks (the game's) ----
@@ -224,11 +224,11 @@ class EnemyAI : public engine::MonoBehaviour {
   float pendingHit_ = -1.0f;  ///< time to the blow of the swing under way; < 0: none
   float detectTimer_ = 0.0f;
   int waypointIndex_ = 0;
-  bool haveMoveGoal_ = false;    ///< the agent was sent to moveGoal_
+  bool haveMoveGoal_ = false;  ///< the agent was sent to moveGoal_
   engine::Vector3 moveGoal_{0.0f};
   bool halted_ = false;
   bool ordersChanged_ = true;
-  bool aiAnimating_ = true;      ///< false while someone else has the agent (manual control)
+  bool aiAnimating_ = true;  ///< false while someone else has the agent (manual control)
 };
 
 /// The kit's sounds on an enemy: the hurt and death clips the game plays, and growls the kit plays

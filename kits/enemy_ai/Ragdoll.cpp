@@ -226,8 +226,8 @@ void Ragdoll::LateUpdate() {
       continue;
     }
     constexpr float kAttack = 0.06f;
-    const float env = f.time < kAttack ? f.time / kAttack
-                                       : std::pow(1.0f - (f.time - kAttack) / (reactionTime - kAttack), 2.0f);
+    const float env =
+        f.time < kAttack ? f.time / kAttack : std::pow(1.0f - (f.time - kAttack) / (reactionTime - kAttack), 2.0f);
     const Quaternion q = Quat::AngleAxis(f.angle * env, f.axis) * base;
     bones_[b]->SetLocalRotation(q);
     f.base = base;
@@ -266,7 +266,8 @@ void Ragdoll::StepFall(float dt) {
     RaycastHit hit;
     const Vector3 from = position_ + Vector3(0, 0.4f * scale, 0);
     if (Engine::Current().FindService<PhysicsSystem>() &&
-        Physics::Raycast(from, step, hit, glm::length(step) + 0.3f * scale, groundMask, QueryTriggerInteraction::Ignore))
+        Physics::Raycast(from, step, hit, glm::length(step) + 0.3f * scale, groundMask,
+                         QueryTriggerInteraction::Ignore))
       slide_ = Vector3(0.0f);  // a wall: stop against it
     else
       position_ += step;
@@ -276,7 +277,8 @@ void Ragdoll::StepFall(float dt) {
   limp_ = std::min(1.0f, limp_ + dt * 2.2f);
 
   const float down = angle_ / kHalfPi;
-  const Vector3 at(position_.x, Mathf::LerpUnclamped(position_.y, groundY_, down) + bodyThickness * scale * std::sin(angle_),
+  const Vector3 at(position_.x,
+                   Mathf::LerpUnclamped(position_.y, groundY_, down) + bodyThickness * scale * std::sin(angle_),
                    position_.z);
   root->SetPositionAndRotation(at, Quat::AngleAxis(angle_ * Mathf::Rad2Deg, axis_) * startRotation_);
   const float e = Smooth(limp_);

@@ -29,12 +29,12 @@ class BodyPartHitbox;
 
 class Ragdoll : public engine::Component {
  public:
-  float reactionTime = 0.35f;    ///< length of a flinch [s] [Limit: > 0]
-  float maxReactionAngle = 35.0f;///< strongest flinch [deg]
-  float forceScale = 0.004f;     ///< push speed per unit of force [m/s] (400 pushes 1.6 m/s)
-  float maxSlideSpeed = 2.5f;    ///< [m/s]
-  float bounce = 0.35f;          ///< share of the topple speed kept on hitting the ground
-  float bodyThickness = 0.13f;   ///< the lying body's height above the ground, before scale [m]
+  float reactionTime = 0.35f;      ///< length of a flinch [s] [Limit: > 0]
+  float maxReactionAngle = 35.0f;  ///< strongest flinch [deg]
+  float forceScale = 0.004f;       ///< push speed per unit of force [m/s] (400 pushes 1.6 m/s)
+  float maxSlideSpeed = 2.5f;      ///< [m/s]
+  float bounce = 0.35f;            ///< share of the topple speed kept on hitting the ground
+  float bodyThickness = 0.13f;     ///< the lying body's height above the ground, before scale [m]
   /// Layers the ground ray hits (default: everything but players, enemies and hit boxes).
   uint32_t groundMask = ~((1u << 2) | (1u << 8) | (1u << 9) | (1u << 10) | (1u << 11));
 
@@ -61,8 +61,8 @@ class Ragdoll : public engine::Component {
 
  private:
   struct Flinch {
-    float time = -1.0f;  ///< < 0: none
-    float angle = 0.0f;  ///< [deg]
+    float time = -1.0f;             ///< < 0: none
+    float angle = 0.0f;             ///< [deg]
     engine::Vector3 axis{1, 0, 0};  ///< in the bone's parent space
     engine::Quaternion base{1, 0, 0, 0};
     engine::Quaternion written{1, 0, 0, 0};
@@ -89,10 +89,10 @@ class Ragdoll : public engine::Component {
   engine::Vector3 axis_{1, 0, 0};
   engine::Vector3 slide_{0.0f};
   engine::Vector3 position_{0.0f};
-  float angle_ = 0.0f;    ///< topple [rad]
-  float spin_ = 0.0f;     ///< topple speed [rad/s]
+  float angle_ = 0.0f;  ///< topple [rad]
+  float spin_ = 0.0f;   ///< topple speed [rad/s]
   float groundY_ = 0.0f;
-  float limp_ = 0.0f;     ///< 0 as it died .. 1 fully slack
+  float limp_ = 0.0f;  ///< 0 as it died .. 1 fully slack
   int bounces_ = 0;
   std::array<engine::Quaternion, engine::kBoneCount> fallFrom_{};
   std::array<engine::Quaternion, engine::kBoneCount> fallTo_{};

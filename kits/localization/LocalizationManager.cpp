@@ -101,8 +101,8 @@ bool LocalizationManager::LoadTermsFromText(std::string_view text, std::string_v
                                                     e.what() + "); the term table is unchanged");
     return false;
   } catch (const TermsError& e) {
-    engine::Log::Write(engine::LogLevel::Error, "Localization: " + std::string(source) + ": " + e.what() +
-                                                    "; the term table is unchanged");
+    engine::Log::Write(engine::LogLevel::Error,
+                       "Localization: " + std::string(source) + ": " + e.what() + "; the term table is unchanged");
     return false;
   }
 
@@ -137,8 +137,8 @@ bool LocalizationManager::SetCurrentLanguage(std::string_view language) {
   if (!IsLanguageSupported(language)) {
     std::string known;
     for (const auto& l : languages_) known += (known.empty() ? "" : ", ") + l;
-    engine::Log::Write(engine::LogLevel::Error, "Localization: unknown language " + Quoted(language) + " (known: " +
-                                                    known + "); staying with " + Quoted(current_));
+    engine::Log::Write(engine::LogLevel::Error, "Localization: unknown language " + Quoted(language) +
+                                                    " (known: " + known + "); staying with " + Quoted(current_));
     return false;
   }
   if (language == current_) return true;
@@ -175,8 +175,7 @@ void LocalizationManager::WarnOnce(std::string_view term, const std::string& mes
   if (warned_.insert(std::string(term)).second) engine::Log::Write(engine::LogLevel::Warning, message);
 }
 
-const std::string* LocalizationManager::Find(std::string_view term, std::string_view language,
-                                             bool& fellBack) const {
+const std::string* LocalizationManager::Find(std::string_view term, std::string_view language, bool& fellBack) const {
   fellBack = false;
   auto row = terms_.find(term);
   if (row == terms_.end()) return nullptr;

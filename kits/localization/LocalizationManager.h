@@ -75,7 +75,7 @@ class LocalizationManager {
 
  private:
   using Row = std::map<std::string, std::string, std::less<>>;  ///< language -> text
-  using Table = std::map<std::string, Row, std::less<>>;         ///< term -> row
+  using Table = std::map<std::string, Row, std::less<>>;        ///< term -> row
   /// Nullptr when neither the language nor English has a text.
   const std::string* Find(std::string_view term, std::string_view language, bool& fellBack) const;
   void WarnOnce(std::string_view term, const std::string& message) const;

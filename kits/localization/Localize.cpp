@@ -12,9 +12,9 @@ engine::ui::Text* Localize::Target() {
   auto* text = GetComponent<engine::ui::Text>();
   if (!text && !warnedNoText_) {
     warnedNoText_ = true;
-    engine::Log::Write(engine::LogLevel::Warning,
-                       "Localize on \"" + (gameObject() ? gameObject()->name : std::string("?")) +
-                           "\": no Text on the object to show term \"" + term + "\"");
+    engine::Log::Write(engine::LogLevel::Warning, "Localize on \"" +
+                                                      (gameObject() ? gameObject()->name : std::string("?")) +
+                                                      "\": no Text on the object to show term \"" + term + "\"");
   }
   return text;
 }

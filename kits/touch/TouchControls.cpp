@@ -17,12 +17,9 @@ namespace {
 
 const char* KindName(ControlKind k) {
   switch (k) {
-    case ControlKind::Button:
-      return "Button";
-    case ControlKind::Pad:
-      return "Pad";
-    case ControlKind::Joystick:
-      return "Joystick";
+    case ControlKind::Button: return "Button";
+    case ControlKind::Pad: return "Pad";
+    case ControlKind::Joystick: return "Joystick";
   }
   return "Button";
 }

@@ -25,8 +25,8 @@
 #include "game/weapons/WeaponHandleControl.h"
 #include "game/weapons/WeaponZoom.h"
 #include "kits/fps/Weapon.h"
-#include "kits/touch/TouchControls.h"
 #include "kits/pool/SpawnPool.h"
+#include "kits/touch/TouchControls.h"
 #include "support/EngineFixture.h"
 
 namespace {
@@ -58,7 +58,7 @@ Kind KindOf(const std::string& name) {
 
 struct Level {
   Transform* start = nullptr;
-  std::vector<Transform*> spawns;     // in child order
+  std::vector<Transform*> spawns;  // in child order
   std::vector<Transform*> waypoints;
 };
 
@@ -158,7 +158,8 @@ TEST_P(MissionSceneTest, HasEveryObjectTheMissionLooksUp) {
   ASSERT_NE(rig, nullptr);
   EXPECT_NE(rig->GetComponent<game::ZoomReload>(), nullptr) << "the player's inventory";
   for (const char* control : {"LookPad", "Attack", "MoveStick"})
-    EXPECT_NE(kits::touch::TouchControls::Get().Find(control), nullptr) << GetParam() << ": no touch control " << control;
+    EXPECT_NE(kits::touch::TouchControls::Get().Find(control), nullptr)
+        << GetParam() << ": no touch control " << control;
   GameObject* pool = GameObject::Find("Spawn Pool");
   ASSERT_NE(pool, nullptr);
   EXPECT_NE(pool->GetComponent<kits::SpawnPool>(), nullptr);
@@ -216,8 +217,8 @@ TEST_P(MissionSceneTest, LevelsFollowTheSpawnNamingRules) {
 TEST_P(MissionSceneTest, EveryPointStandsOnTheNavMeshInTheOpen) {
   auto check = [&](int level, Transform* t, const Vector3& p) {
     NavMeshHit hit;
-    EXPECT_TRUE(NavMesh::SamplePosition(p, hit, 0.5f)) << Where(level, t) << " is off the navmesh at " << p.x
-                                                       << ", " << p.y << ", " << p.z;
+    EXPECT_TRUE(NavMesh::SamplePosition(p, hit, 0.5f))
+        << Where(level, t) << " is off the navmesh at " << p.x << ", " << p.y << ", " << p.z;
     // Chest height of a body standing there touches no level geometry.
     const auto inside = Physics::OverlapSphere(p + Vector3(0, 1.0f, 0), 0.3f, kStatic);
     EXPECT_TRUE(inside.empty()) << Where(level, t) << " is inside " << inside.front()->transform()->GetPath();
@@ -277,8 +278,8 @@ TEST_P(MissionSceneTest, SurfacesAndObjectivesAreTaggedAndSolid) {
     auto tagged = world.FindAllWithTag(tag);
     EXPECT_FALSE(tagged.empty()) << GetParam() << ": nothing tagged " << tag;
     for (GameObject* go : tagged)
-      EXPECT_NE(go->GetComponent<Collider>(), nullptr) << go->transform()->GetPath() << " is tagged " << tag
-                                                       << " but has no collider";
+      EXPECT_NE(go->GetComponent<Collider>(), nullptr)
+          << go->transform()->GetPath() << " is tagged " << tag << " but has no collider";
   }
   const auto barrels = world.FindAllWithTag("Barrel");
   EXPECT_GE(barrels.size(), 4u);
@@ -345,9 +346,9 @@ TEST_P(FrontSceneTest, LoadsWithACameraALightAndItsRoots) {
   EXPECT_NE(engine->world().FindObjectOfType<Light>(), nullptr);
   EXPECT_FALSE(engine->world().FindObjectsOfType<MeshRenderer>().empty()) << "a backdrop to look at";
   const std::string name = GetParam();
-  const std::vector<const char*> roots =
-      name == "Loading" ? std::vector<const char*>{"Splash"}
-                        : std::vector<const char*>{"UIRootBack", "UIRootFront", "UIRootHelp"};
+  const std::vector<const char*> roots = name == "Loading"
+                                             ? std::vector<const char*>{"Splash"}
+                                             : std::vector<const char*>{"UIRootBack", "UIRootFront", "UIRootHelp"};
   for (const char* root : roots) {
     GameObject* go = GameObject::Find(root);
     ASSERT_NE(go, nullptr) << name << ": no " << root;

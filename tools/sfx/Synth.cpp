@@ -41,13 +41,9 @@ double Oscillator(Wave wave, double phase, double dt, double pulseWidth) {
   phase -= std::floor(phase);
   dt = std::min(dt, 0.5);
   switch (wave) {
-    case Wave::Sine:
-      return std::sin(2.0 * kPi * phase);
-    case Wave::Saw:
-      return 2.0 * phase - 1.0 - PolyBlep(phase, dt);
-    case Wave::Square:
-      pulseWidth = 0.5;
-      [[fallthrough]];
+    case Wave::Sine: return std::sin(2.0 * kPi * phase);
+    case Wave::Saw: return 2.0 * phase - 1.0 - PolyBlep(phase, dt);
+    case Wave::Square: pulseWidth = 0.5; [[fallthrough]];
     case Wave::Pulse: {
       double v = phase < pulseWidth ? 1.0 : -1.0;
       v += PolyBlep(phase, dt);
@@ -55,10 +51,8 @@ double Oscillator(Wave wave, double phase, double dt, double pulseWidth) {
       v -= PolyBlep(shifted - std::floor(shifted), dt);
       return v;
     }
-    case Wave::Triangle:
-      return 1.0 - 4.0 * std::fabs(phase - 0.5);
-    default:
-      return 0.0;
+    case Wave::Triangle: return 1.0 - 4.0 * std::fabs(phase - 0.5);
+    default: return 0.0;
   }
 }
 
@@ -164,9 +158,7 @@ void RenderLayer(const Layer& l, double rate, double startPhase, std::vector<flo
     freq = std::max(freq, 0.0);
     double x = 0;
     switch (l.wave) {
-      case Wave::Noise:
-        x = noise.Signed();
-        break;
+      case Wave::Noise: x = noise.Signed(); break;
       case Wave::Pink: {
         double w = noise.Signed();
         pinkB[0] = 0.99765 * pinkB[0] + w * 0.0990460;

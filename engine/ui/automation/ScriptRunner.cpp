@@ -80,9 +80,12 @@ bool ParseFloat(const std::string& s, float& v) {
 }
 
 bool ParseBool(const std::string& s, bool& v, const char* yes, const char* no) {
-  if (s == yes) v = true;
-  else if (s == no) v = false;
-  else return false;
+  if (s == yes)
+    v = true;
+  else if (s == no)
+    v = false;
+  else
+    return false;
   return true;
 }
 
@@ -103,8 +106,8 @@ std::string PathOf(const GameObject* go) { return go ? go->transform()->GetPath(
 
 struct Spec {
   const char* verb;
-  int names;        ///< leading tokens
-  bool text;        ///< then the rest of the line as TEXT
+  int names;  ///< leading tokens
+  bool text;  ///< then the rest of the line as TEXT
   const char* usage;
 };
 constexpr Spec kSpecs[] = {
@@ -203,8 +206,7 @@ std::vector<ScriptCommand> ParseScript(std::string_view text, std::string_view s
     ScriptCommand cmd{lineNo, verb, {}};
     for (int i = 0; i < spec->names; ++i) {
       std::string token;
-      if (!NextToken(rest, token, error))
-        throw fail(error.empty() ? std::string("usage: ") + spec->usage : error);
+      if (!NextToken(rest, token, error)) throw fail(error.empty() ? std::string("usage: ") + spec->usage : error);
       cmd.args.push_back(token);
     }
     if (spec->text) {
@@ -238,10 +240,14 @@ std::vector<ScriptCommand> ParseScript(std::string_view text, std::string_view s
 }
 
 ScriptRunner::ScriptRunner(Engine& engine, StepFunction step, float frameSeconds, std::ostream& out)
-    : engine_(engine), step_(std::move(step)), frameSeconds_(frameSeconds > 0 ? frameSeconds : 1.0f / 60.0f), out_(out) {}
+    : engine_(engine),
+      step_(std::move(step)),
+      frameSeconds_(frameSeconds > 0 ? frameSeconds : 1.0f / 60.0f),
+      out_(out) {}
 
 ScriptRunner::ScriptRunner(Engine& engine, HeadlessDriver& driver, std::ostream& out)
-    : ScriptRunner(engine, [&driver](int n) { driver.Step(n); }, driver.frameSeconds(), out) {}
+    : ScriptRunner(
+          engine, [&driver](int n) { driver.Step(n); }, driver.frameSeconds(), out) {}
 
 void ScriptRunner::Step(int frames) {
   if (frames > 0) step_(frames);
@@ -464,8 +470,8 @@ bool ScriptRunner::Execute(const ScriptCommand& c, std::string& error) {
     engine_.Service<InputState>().TextInput(a[1]);
     Step(1);
     if (field->text() != before + a[1])
-      out_ << "note: '" << a[0] << "' now holds " << Quote(field->text()) << " (its limit or content type refused part of "
-           << Quote(a[1]) << ")\n";
+      out_ << "note: '" << a[0] << "' now holds " << Quote(field->text())
+           << " (its limit or content type refused part of " << Quote(a[1]) << ")\n";
     return true;
   }
   if (v == "key") {

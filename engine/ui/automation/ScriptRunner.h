@@ -53,9 +53,9 @@ std::vector<ScriptCommand> ParseScript(std::string_view text, std::string_view s
 
 class ScriptRunner {
  public:
-  static constexpr int kPassed = 0;     ///< every command passed
-  static constexpr int kFailed = 1;     ///< a command or expectation failed
-  static constexpr int kBadScript = 2;  ///< the script could not be read or parsed
+  static constexpr int kPassed = 0;       ///< every command passed
+  static constexpr int kFailed = 1;       ///< a command or expectation failed
+  static constexpr int kBadScript = 2;    ///< the script could not be read or parsed
   static constexpr int kFingerId = 9000;  ///< the touch the runner presses with
 
   using StepFunction = std::function<void(int frames)>;

@@ -5,13 +5,13 @@
 #include "engine/core/Time.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/EventSystem.h"
 #include "game/mission/AIPlayer.h"
 #include "game/mission/GameManager.h"
-#include "engine/ui/EventSystem.h"
+#include "game/mission/PlayerBulletScript.h"
 #include "game/persistence/ArchiveData.h"
 #include "game/weapons/WeaponHandleControl.h"
 #include "game/weapons/WeaponZoom.h"
-#include "game/mission/PlayerBulletScript.h"
 #include "kits/enemy_ai/EnemyAI.h"
 #include "kits/fps/Crosshair.h"
 #include "kits/fps/PlayerController.h"
@@ -362,8 +362,8 @@ void MissionBot::Update() {
   if (idle) return;
   if (!Bind()) return;
   GameManager* gm = GameManager::Instance;
-  if (!gm || gm->GetCurrentGameState() != GameState::Gaming || !input_->allowGameplayInput ||
-      events_->Dead.Active() || !camera_) {
+  if (!gm || gm->GetCurrentGameState() != GameState::Gaming || !input_->allowGameplayInput || events_->Dead.Active() ||
+      !camera_) {
     ReleaseAttack();
     return;
   }

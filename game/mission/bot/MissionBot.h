@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "game/core/GameCommon.h"
 #include "engine/core/Math.h"
 #include "engine/core/MonoBehaviour.h"
+#include "game/core/GameCommon.h"
 
 namespace kits::fps {
 class FirstPersonInput;
@@ -33,13 +33,13 @@ class AIPlayer;
 class MissionBot : public engine::MonoBehaviour {
  public:
   bool idle = false;
-  float turnRate = 270.0f;      ///< [degrees/s]
-  float fireCone = 1.2f;        ///< fires when the aim is this close to the target [degrees]
-  float range = 90.0f;          ///< [m]
-  float headRange = 60.0f;      ///< aims at heads within this, at bodies beyond [m]
-  float grenadeInterval = 5.0f; ///< least time between two grenades [s]
-  int maxSightRays = 8;         ///< line-of-sight rays per frame
-  float closeRange = 6.0f;      ///< enemies nearer than this make a reload wait until it is urgent [m]
+  float turnRate = 270.0f;       ///< [degrees/s]
+  float fireCone = 1.2f;         ///< fires when the aim is this close to the target [degrees]
+  float range = 90.0f;           ///< [m]
+  float headRange = 60.0f;       ///< aims at heads within this, at bodies beyond [m]
+  float grenadeInterval = 5.0f;  ///< least time between two grenades [s]
+  int maxSightRays = 8;          ///< line-of-sight rays per frame
+  float closeRange = 6.0f;       ///< enemies nearer than this make a reload wait until it is urgent [m]
 
   /// What the bot did so far.
   int shotsAimed = 0;

@@ -51,8 +51,7 @@ void RegisterMissionRuntime() {
 std::string ValidateMissionOptions(const MissionOptions& o) {
   auto& map = UIMapData::Instance();
   const int32_t maps = static_cast<int32_t>(map.GoNameList().size());
-  if (o.map < 0 || o.map >= maps)
-    return "map " + std::to_string(o.map) + " is outside 0.." + std::to_string(maps - 1);
+  if (o.map < 0 || o.map >= maps) return "map " + std::to_string(o.map) + " is outside 0.." + std::to_string(maps - 1);
   if (o.level < 0 || o.level >= map.eachMapLevelCount)
     return "level " + std::to_string(o.level) + " is outside 0.." + std::to_string(map.eachMapLevelCount - 1);
   if (o.maxFrames <= 0) return "the frame limit must be positive";
@@ -69,7 +68,8 @@ std::string BeginMission(const MissionOptions& o) {
   // The catalogue normally lives on the boot object; a run that starts straight in the mission
   // brings its own, kept across the scene load like the boot object's.
   if (!WeaponManager::Instance) {
-    if (!ResourceManager::Instance().LoadWeaponAttributes()) return "the weapon attribute table could not be loaded (see the log)";
+    if (!ResourceManager::Instance().LoadWeaponAttributes())
+      return "the weapon attribute table could not be loaded (see the log)";
     GameObject* boot = GameObject::Create("LoadingOnces");
     engine::DontDestroyOnLoad(boot);
     boot->AddComponent<WeaponManager>();
@@ -85,7 +85,8 @@ std::string BeginMission(const MissionOptions& o) {
   GameManager* gm = GameManager::Instance;
   if (!gm) return "the mission controller did not start (see the log)";
   if (!gm->vp_FPPlayer_event || !gm->WeaponHandler || !gm->vp_FPPlayer_damage)
-    return "scene \"" + scene + "\": its \"Player\" has no first-person kit (event handler, weapon handler, damage "
+    return "scene \"" + scene +
+           "\": its \"Player\" has no first-person kit (event handler, weapon handler, damage "
            "handler); nobody could play it";
   if (o.bot) {
     GameObject* botObject = GameObject::Create("MissionBot");

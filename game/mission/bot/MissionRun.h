@@ -14,11 +14,11 @@ class HeadlessDriver;
 namespace game::mission {
 
 struct MissionOptions {
-  int32_t map = 0;         ///< 0..3, as the map table counts them
-  int32_t level = 0;       ///< 0..eachMapLevelCount-1
-  bool bot = true;         ///< put the bot in
-  bool idle = false;       ///< the bot stands still
-  std::string scene;       ///< "" = the map's level scene
+  int32_t map = 0;                   ///< 0..3, as the map table counts them
+  int32_t level = 0;                 ///< 0..eachMapLevelCount-1
+  bool bot = true;                   ///< put the bot in
+  bool idle = false;                 ///< the bot stands still
+  std::string scene;                 ///< "" = the map's level scene
   int64_t maxFrames = 60 * 60 * 30;  ///< give up after this many frames (30 min at 60 fps)
 };
 
@@ -27,9 +27,9 @@ struct MissionOutcome {
   GameResult result = GameResult::Draw;
   int32_t kills = 0;
   int32_t headshots = 0;
-  int64_t frames = 0;       ///< frames from the scene load to the end sequence
-  int32_t peakLive = 0;     ///< most enemies alive at once
-  std::string error;        ///< why it could not start or finish; "" when it ended
+  int64_t frames = 0;    ///< frames from the scene load to the end sequence
+  int32_t peakLive = 0;  ///< most enemies alive at once
+  std::string error;     ///< why it could not start or finish; "" when it ended
 };
 
 /// Registers every component type a mission scene uses (engine, kits and game). Safe to call again.

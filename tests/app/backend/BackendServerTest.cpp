@@ -45,8 +45,12 @@ TEST_F(ServerTest, ProfileFillsOnlyWhatTheConstraintsAsk) {
 
   Reply full = Call("GetPlayerProfile",
                     {{"ProfileConstraints",
-                      {{"ShowDisplayName", true}, {"ShowCreated", true}, {"ShowLastLogin", true},
-                       {"ShowLocations", true}, {"ShowAvatarUrl", true}, {"ShowStatistics", true},
+                      {{"ShowDisplayName", true},
+                       {"ShowCreated", true},
+                       {"ShowLastLogin", true},
+                       {"ShowLocations", true},
+                       {"ShowAvatarUrl", true},
+                       {"ShowStatistics", true},
                        {"ShowTags", false}}}},
                     p.ticket);
   ASSERT_EQ(full.status, 200) << full.body.dump();
@@ -66,7 +70,8 @@ TEST_F(ServerTest, UserDataRoundTripWithVersionsAndDeletes) {
 
   Reply w1 = Call("UpdateUserData", {{"Data", {{"save", "{\"gold\":5}"}, {"name", "x"}}}}, p.ticket);
   ASSERT_EQ(w1.status, 200) << w1.body.dump();
-  Reply w2 = Call("UpdateUserData", {{"Data", {{"name", nullptr}, {"badge", "b"}}}, {"Permission", "Public"}}, p.ticket);
+  Reply w2 =
+      Call("UpdateUserData", {{"Data", {{"name", nullptr}, {"badge", "b"}}}, {"Permission", "Public"}}, p.ticket);
   ASSERT_EQ(w2.status, 200);
   EXPECT_GT(w2.data()["DataVersion"].get<int>(), w1.data()["DataVersion"].get<int>());
 
@@ -186,9 +191,11 @@ TEST_F(ServerTest, LeaderboardRanksByValueThenEarlierWrite) {
 
   // A raised value is a new write: p0 jumps to the top.
   Call("UpdatePlayerStatistics", {{"Statistics", {{{"StatisticName", "Kills"}, {"Value", 99}}}}}, players[0].ticket);
-  EXPECT_EQ(Call("GetLeaderboard", {{"StatisticName", "Kills"}}, players[0].ticket).data()["Leaderboard"][0]["PlayFabId"],
-            players[0].id);
-  EXPECT_TRUE(Call("GetLeaderboard", {{"StatisticName", "NoSuchBoard"}}, players[0].ticket).data()["Leaderboard"].empty());
+  EXPECT_EQ(
+      Call("GetLeaderboard", {{"StatisticName", "Kills"}}, players[0].ticket).data()["Leaderboard"][0]["PlayFabId"],
+      players[0].id);
+  EXPECT_TRUE(
+      Call("GetLeaderboard", {{"StatisticName", "NoSuchBoard"}}, players[0].ticket).data()["Leaderboard"].empty());
 }
 
 TEST_F(ServerTest, AroundPlayerCentresAndStaysFullAtTheEdges) {
@@ -213,7 +220,9 @@ TEST_F(ServerTest, AroundPlayerCentresAndStaysFullAtTheEdges) {
 
   // Another player's neighbourhood, with profiles.
   Reply other = Call("GetLeaderboardAroundPlayer",
-                     {{"StatisticName", "Score"}, {"PlayFabId", players[2].id}, {"MaxResultsCount", 1},
+                     {{"StatisticName", "Score"},
+                      {"PlayFabId", players[2].id},
+                      {"MaxResultsCount", 1},
                       {"ProfileConstraints", {{"ShowDisplayName", true}}}},
                      players[7].ticket);
   ASSERT_EQ(other.data()["Leaderboard"].size(), 1u);
@@ -221,9 +230,8 @@ TEST_F(ServerTest, AroundPlayerCentresAndStaysFullAtTheEdges) {
   EXPECT_EQ(other.data()["Leaderboard"][0]["Profile"]["PlayerId"], players[2].id);
 
   Player unranked = Login("unranked");
-  EXPECT_TRUE(Call("GetLeaderboardAroundPlayer", {{"StatisticName", "Score"}}, unranked.ticket)
-                  .data()["Leaderboard"]
-                  .empty());
+  EXPECT_TRUE(
+      Call("GetLeaderboardAroundPlayer", {{"StatisticName", "Score"}}, unranked.ticket).data()["Leaderboard"].empty());
 }
 
 TEST_F(ServerTest, TicketsAndTitleAreCheckedOnEveryCall) {
@@ -242,11 +250,19 @@ TEST_F(ServerTest, TicketsAndTitleAreCheckedOnEveryCall) {
       {"oversized ticket", "GetTitleData", json::object(), std::string(5000, 'a'), 401, "InvalidSessionTicket"},
       {"ticket with a flipped digit", "GetTitleData", json::object(),
        std::string(p.ticket).replace(0, 1, p.ticket[0] == '0' ? "1" : "0"), 401, "InvalidSessionTicket"},
-      {"wrong title on login", "LoginWithCustomID", {{"TitleId", "OTHER"}, {"CustomId", "auth"}}, "", 400,
+      {"wrong title on login",
+       "LoginWithCustomID",
+       {{"TitleId", "OTHER"}, {"CustomId", "auth"}},
+       "",
+       400,
        "InvalidTitleId"},
       {"no title on login", "LoginWithCustomID", {{"CustomId", "auth"}}, "", 400, "InvalidParams"},
       {"wrong title on a call", "GetTitleData", {{"TitleId", "OTHER"}}, p.ticket, 400, "InvalidTitleId"},
-      {"unknown account", "LoginWithCustomID", {{"TitleId", "OUTBRK"}, {"CustomId", "never-seen"}}, "", 400,
+      {"unknown account",
+       "LoginWithCustomID",
+       {{"TitleId", "OUTBRK"}, {"CustomId", "never-seen"}},
+       "",
+       400,
        "AccountNotFound"},
       {"unknown call", "DeleteEverything", json::object(), p.ticket, 404, "InvalidRequest"},
   };
@@ -286,22 +302,28 @@ TEST_F(ServerTest, BadParametersGetTheErrorEnvelope) {
       {"UpdateUserData", {{"Data", {{"k", "v"}}}, {"Permission", "Secret"}}, "InvalidParams"},
       {"GetUserData", {{"Keys", "save"}}, "InvalidParams"},
       {"GetUserData", {{"Keys", {1, 2}}}, "InvalidParams"},
-      {"GetTitleData", {{"Keys", json::array({json(std::string("a"))}) }}, ""},
+      {"GetTitleData", {{"Keys", json::array({json(std::string("a"))})}}, ""},
       {"UpdatePlayerStatistics", {{"Statistics", json::array()}}, "InvalidParams"},
-      {"UpdatePlayerStatistics", {{"Statistics", {{{"StatisticName", "S"}, {"Value", 2147483648LL}}}}}, "InvalidParams"},
+      {"UpdatePlayerStatistics",
+       {{"Statistics", {{{"StatisticName", "S"}, {"Value", 2147483648LL}}}}},
+       "InvalidParams"},
       {"UpdatePlayerStatistics", {{"Statistics", {{{"StatisticName", "S"}, {"Value", 1.5}}}}}, "InvalidParams"},
       {"UpdatePlayerStatistics", {{"Statistics", {{{"StatisticName", "S"}, {"Value", "9"}}}}}, "InvalidParams"},
       {"UpdatePlayerStatistics", {{"Statistics", {{{"Value", 1}}}}}, "InvalidParams"},
-      {"UpdatePlayerStatistics", {{"Statistics", {{{"StatisticName", "S"}, {"Value", 1}, {"Version", 3}}}}}, "InvalidParams"},
-      {"UpdatePlayerStatistics", {{"Statistics", json::array({stat, stat, stat, stat, stat, stat, stat, stat, stat,
-                                                              stat, stat, stat, stat, stat, stat, stat, stat, stat,
-                                                              stat, stat, stat, stat, stat, stat, stat, stat})}},
+      {"UpdatePlayerStatistics",
+       {{"Statistics", {{{"StatisticName", "S"}, {"Value", 1}, {"Version", 3}}}}},
+       "InvalidParams"},
+      {"UpdatePlayerStatistics",
+       {{"Statistics", json::array({stat, stat, stat, stat, stat, stat, stat, stat, stat, stat, stat, stat, stat,
+                                    stat, stat, stat, stat, stat, stat, stat, stat, stat, stat, stat, stat, stat})}},
        "InvalidParams"},
       {"GetLeaderboard", {{"StatisticName", "S"}, {"MaxResultsCount", 101}}, "InvalidParams"},
       {"GetLeaderboard", {{"StatisticName", "S"}, {"MaxResultsCount", 0}}, "InvalidParams"},
       {"GetLeaderboard", {{"StatisticName", "S"}, {"StartPosition", -1}}, "InvalidParams"},
       {"GetLeaderboard", {{"StartPosition", 0}}, "InvalidParams"},
-      {"GetLeaderboard", {{"StatisticName", "S"}, {"ProfileConstraints", {{"ShowDisplayName", "yes"}}}}, "InvalidParams"},
+      {"GetLeaderboard",
+       {{"StatisticName", "S"}, {"ProfileConstraints", {{"ShowDisplayName", "yes"}}}},
+       "InvalidParams"},
       {"GetLeaderboardAroundPlayer", {{"StatisticName", "S"}, {"PlayFabId", "NOPE"}}, "AccountNotFound"},
       {"GetPlayerProfile", {{"PlayFabId", "NOPE"}}, "ProfileDoesNotExist"},
       {"GetContentDownloadUrl", {{"Key", "Promotion/icon.png"}, {"HttpMethod", "POST"}}, "InvalidParams"},
@@ -338,15 +360,27 @@ TEST_F(ServerTest, ContentKeysCannotLeaveTheDownloadsFolder) {
   WriteFile(root / "content" / "secret.txt", "SECRET");
   std::filesystem::create_symlink(root / "content" / "secret.txt", root / "content" / "Downloads" / "link.txt");
 
-  const std::string badKeys[] = {"../secret.txt", "Promotion/../../secret.txt", "/etc/passwd", "..", ".",
-                                 "Promotion//icon.png", "Promotion/.hidden", "a\\b", "x%2e%2e", std::string("a\0b", 3),
-                                 "Promotion/icon.png/", "C:evil", "ä.png", "", std::string(300, 'a')};
+  const std::string badKeys[] = {"../secret.txt",
+                                 "Promotion/../../secret.txt",
+                                 "/etc/passwd",
+                                 "..",
+                                 ".",
+                                 "Promotion//icon.png",
+                                 "Promotion/.hidden",
+                                 "a\\b",
+                                 "x%2e%2e",
+                                 std::string("a\0b", 3),
+                                 "Promotion/icon.png/",
+                                 "C:evil",
+                                 "ä.png",
+                                 "",
+                                 std::string(300, 'a')};
   for (const auto& key : badKeys) {
     Reply r = Call("GetContentDownloadUrl", {{"Key", key}}, p.ticket);
     EXPECT_EQ(r.error(), "InvalidParams") << "key " << key;
   }
-  const char* badPaths[] = {"/content/../secret.txt", "/content/%2e%2e/secret.txt", "/content/..%2fsecret.txt",
-                            "/content/link.txt", "/content/Promotion/missing.png", "/content/Promotion",
+  const char* badPaths[] = {"/content/../secret.txt",  "/content/%2e%2e/secret.txt",     "/content/..%2fsecret.txt",
+                            "/content/link.txt",       "/content/Promotion/missing.png", "/content/Promotion",
                             "/content/%2fetc%2fpasswd"};
   for (const char* bad : badPaths) {
     auto r = http->Get(bad);
@@ -374,8 +408,7 @@ TEST_F(ServerTest, GarbageBodiesAreRefusedAndTheServerCarriesOn) {
       {"{\"Keys\":[\"\xff\xfe\"]}", "application/json", 400, "InvalidJSONContent"},
       {"{\"Keys\":[\"a\"]}", "text/plain", 400, "InvalidContentType"},
       {"{\"StatisticName\":\"S\",\"MaxResultsCount\":1e999}", "application/json", 400, "InvalidJSONContent"},
-      {"{\"StatisticName\":\"S\",\"MaxResultsCount\":18446744073709551615}", "application/json", 400,
-       "InvalidParams"},
+      {"{\"StatisticName\":\"S\",\"MaxResultsCount\":18446744073709551615}", "application/json", 400, "InvalidParams"},
       {"{\"StatisticName\":\"S\",\"StartPosition\":-9223372036854775808}", "application/json", 400, "InvalidParams"},
   };
   for (const auto& c : cases) {

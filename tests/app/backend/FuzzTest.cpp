@@ -14,8 +14,9 @@ json RandomValue(std::mt19937& rng, int depth) {
     case 2: return static_cast<int64_t>(rng()) * (rng() % 2 ? 1 : -1) * static_cast<int64_t>(rng() % 100000);
     case 3: return std::uniform_real_distribution<double>(-1e30, 1e30)(rng);
     case 4: {
-      static const char* samples[] = {"", "Kills", "OUTBRK", "../../etc/passwd", "日本語", "\x01\x02", "Private",
-                                      "Public", "GET", "HEAD", "Promotion/icon.png", "a"};
+      static const char* samples[] = {
+          "",       "Kills", "OUTBRK", "../../etc/passwd",   "日本語", "\x01\x02", "Private",
+          "Public", "GET",   "HEAD",   "Promotion/icon.png", "a"};
       return samples[rng() % 12];
     }
     case 5: return std::string(rng() % 400, static_cast<char>('a' + rng() % 26));
@@ -25,10 +26,26 @@ json RandomValue(std::mt19937& rng, int depth) {
       return a;
     }
     default: {
-      static const char* fields[] = {"TitleId", "CustomId", "CreateAccount", "PlayFabId", "Keys", "Data", "Permission",
-                                     "DisplayName", "Statistics", "StatisticName", "Value", "Version",
-                                     "StartPosition", "MaxResultsCount", "ProfileConstraints", "ShowDisplayName",
-                                     "Key", "HttpMethod", "ThruCDN", "x"};
+      static const char* fields[] = {"TitleId",
+                                     "CustomId",
+                                     "CreateAccount",
+                                     "PlayFabId",
+                                     "Keys",
+                                     "Data",
+                                     "Permission",
+                                     "DisplayName",
+                                     "Statistics",
+                                     "StatisticName",
+                                     "Value",
+                                     "Version",
+                                     "StartPosition",
+                                     "MaxResultsCount",
+                                     "ProfileConstraints",
+                                     "ShowDisplayName",
+                                     "Key",
+                                     "HttpMethod",
+                                     "ThruCDN",
+                                     "x"};
       json o = json::object();
       for (unsigned i = 0, n = rng() % 6; i < n; ++i) o[fields[rng() % 20]] = RandomValue(rng, depth + 1);
       return o;
@@ -40,9 +57,16 @@ TEST_F(ServerTest, SurvivesRandomBodies) {
   config.limits.rateLimitPerSecond = 0;  // every body must reach the checks
   RestartServer();
   Player p = Login("fuzz");
-  const char* calls[] = {"LoginWithCustomID", "GetPlayerProfile", "UpdateUserTitleDisplayName", "GetUserData",
-                         "UpdateUserData", "GetTitleData", "UpdatePlayerStatistics", "GetLeaderboard",
-                         "GetLeaderboardAroundPlayer", "GetContentDownloadUrl"};
+  const char* calls[] = {"LoginWithCustomID",
+                         "GetPlayerProfile",
+                         "UpdateUserTitleDisplayName",
+                         "GetUserData",
+                         "UpdateUserData",
+                         "GetTitleData",
+                         "UpdatePlayerStatistics",
+                         "GetLeaderboard",
+                         "GetLeaderboardAroundPlayer",
+                         "GetContentDownloadUrl"};
   std::mt19937 rng(1234);
   for (int i = 0; i < 1500; ++i) {
     const char* call = calls[rng() % 10];
@@ -62,8 +86,8 @@ TEST_F(ServerTest, SurvivesRandomBodies) {
     }
     Reply r = Raw(call, body, p.ticket);
     ASSERT_TRUE(r.body.is_object()) << call << " " << body.substr(0, 200);
-    ASSERT_TRUE(r.status == 200 || r.status == 400 || r.status == 401 || r.status == 404) << r.status << " "
-                                                                                          << r.body.dump();
+    ASSERT_TRUE(r.status == 200 || r.status == 400 || r.status == 401 || r.status == 404)
+        << r.status << " " << r.body.dump();
     ASSERT_EQ(r.body.value("code", 0), r.status);
     if (r.status != 200) {
       ASSERT_TRUE(r.body.contains("error") && r.body.contains("errorCode")) << r.body.dump();

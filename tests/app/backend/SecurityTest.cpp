@@ -13,10 +13,25 @@ TEST(ContentKey, OnlyRelativePathsOfTheSafeCharactersPass) {
     bool ok;
   };
   const Case cases[] = {
-      {"icon.png", true}, {"Promotion/icon_2-b.png", true}, {"a/b/c.d.e", true},
-      {"", false}, {"/abs", false}, {"..", false}, {"a/../b", false}, {"a/./b", false}, {".hidden", false},
-      {"a//b", false}, {"a/", false}, {"a\\b", false}, {std::string("a\0b", 3), false}, {"a b", false},
-      {"a%2e", false}, {"C:x", false}, {"é", false}, {std::string(256, 'a'), true}, {std::string(257, 'a'), false},
+      {"icon.png", true},
+      {"Promotion/icon_2-b.png", true},
+      {"a/b/c.d.e", true},
+      {"", false},
+      {"/abs", false},
+      {"..", false},
+      {"a/../b", false},
+      {"a/./b", false},
+      {".hidden", false},
+      {"a//b", false},
+      {"a/", false},
+      {"a\\b", false},
+      {std::string("a\0b", 3), false},
+      {"a b", false},
+      {"a%2e", false},
+      {"C:x", false},
+      {"é", false},
+      {std::string(256, 'a'), true},
+      {std::string(257, 'a'), false},
   };
   for (const auto& c : cases) EXPECT_EQ(IsSafeContentKey(c.key), c.ok) << c.key;
 }

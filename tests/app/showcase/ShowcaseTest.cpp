@@ -27,8 +27,8 @@ TEST(ShowcaseFlag, AcceptsOnlyAWholeCountInRange) {
     const char* text;
     bool ok;
     int count;
-  } cases[] = {{"12", true, 12}, {"1", true, 1},  {"500", true, 500}, {"0", false, 0},  {"501", false, 0},
-               {"-3", false, 0}, {"12x", false, 0}, {"", false, 0},    {"abc", false, 0}, {"1.5", false, 0}};
+  } cases[] = {{"12", true, 12}, {"1", true, 1},    {"500", true, 500}, {"0", false, 0},   {"501", false, 0},
+               {"-3", false, 0}, {"12x", false, 0}, {"", false, 0},     {"abc", false, 0}, {"1.5", false, 0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
     int count = -1;
@@ -44,7 +44,7 @@ TEST(ShowcaseFlag, AcceptsOnlyAWholeCountInRange) {
 }
 
 TEST(ShowcaseFlag, KnowsTheFourMissionScenes) {
-  const std::map<std::string, int> cases = {{"Scene12", 0}, {"Scene23", 1}, {"Scene42", 2}, {"Scene44", 3},
+  const std::map<std::string, int> cases = {{"Scene12", 0},     {"Scene23", 1},  {"Scene42", 2}, {"Scene44", 3},
                                             {"RenderDemo", -1}, {"scene44", -1}, {"", -1}};
   for (const auto& [scene, map] : cases) EXPECT_EQ(outbreak::MapIndexOfScene(scene), map) << scene;
 }

@@ -47,8 +47,6 @@ inline std::vector<std::string> Only(const std::string& hook) {
   return out;
 }
 
-inline void RegisterTestComponents() {
-  engine::ComponentRegistry::Instance().Register<Recorder>("Recorder");
-}
+inline void RegisterTestComponents() { engine::ComponentRegistry::Instance().Register<Recorder>("Recorder"); }
 
 }  // namespace test_core

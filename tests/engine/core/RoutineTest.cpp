@@ -10,9 +10,7 @@ namespace {
 
 class Routines : public testing_support::EngineTest {
  protected:
-  MonoBehaviour* Owner(const char* name = "Owner") {
-    return GameObject::Create(name)->AddComponent<MonoBehaviour>();
-  }
+  MonoBehaviour* Owner(const char* name = "Owner") { return GameObject::Create(name)->AddComponent<MonoBehaviour>(); }
 };
 
 Routine WaitThenMark(float seconds, double* firedAt) {

@@ -84,7 +84,8 @@ TEST_F(Scenes, SyncLoadReplacesSceneButKeepsSurvivors) {
   EXPECT_FALSE(player);
   EXPECT_NE(GameObject::Find("Boot"), nullptr);
   EXPECT_NE(GameObject::Find("Sun"), nullptr);
-  EXPECT_EQ(test_core::Only("OnDestroy"), (std::vector<std::string>{"player.OnDestroy", "label.OnDestroy", "crate.OnDestroy"}))
+  EXPECT_EQ(test_core::Only("OnDestroy"),
+            (std::vector<std::string>{"player.OnDestroy", "label.OnDestroy", "crate.OnDestroy"}))
       << "a disabled component that woke also gets OnDestroy";
 }
 

@@ -92,7 +92,8 @@ TEST_F(Templates, LiveCopyRoundTripsAndPointsIntoItself) {
   GameObject* copy = Instantiate(original);
   ASSERT_NE(copy, nullptr);
   auto* link = copy->GetComponent<Linker>();
-  EXPECT_EQ(link->target.get(), copy->transform()->Find("Lid/Handle")->gameObject()) << "inner references follow the copy";
+  EXPECT_EQ(link->target.get(), copy->transform()->Find("Lid/Handle")->gameObject())
+      << "inner references follow the copy";
   EXPECT_EQ(link->self.get(), outsider->transform()) << "outer references stay";
   EXPECT_FALSE(link->recorder);
   EXPECT_EQ(link->count, 3);

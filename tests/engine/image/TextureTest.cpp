@@ -64,7 +64,7 @@ std::vector<uint8_t> PngClaiming(uint32_t w, uint32_t h) {
   std::vector<uint8_t> b = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
   for (uint32_t v : {w, h})
     for (int shift = 24; shift >= 0; shift -= 8) b.push_back(static_cast<uint8_t>(v >> shift));
-  const uint8_t tail[] = {8, 6, 0, 0, 0, 0, 0, 0, 0,  // 8-bit RGBA, then the CRC
+  const uint8_t tail[] = {8, 6, 0, 0, 0,   0,   0,   0,   0,  // 8-bit RGBA, then the CRC
                           0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xAE, 0x42, 0x60, 0x82};
   b.insert(b.end(), std::begin(tail), std::end(tail));
   return b;

@@ -134,7 +134,8 @@ TEST_F(NavAgents, TwoHundredAgentsChasingAMovingTargetAllMakeProgress) {
     const Vector3 p = agents[i]->transform()->position();
     const float before = along(starts[i], target), now = along(p, target);
     EXPECT_GT(Flat(p, starts[i]), 3.0f) << "agent " << i << " barely moved";
-    EXPECT_TRUE(now < before - 5.0f || now < 8.0f) << "agent " << i << ": " << before << " m to go at the start, " << now << " now";
+    EXPECT_TRUE(now < before - 5.0f || now < 8.0f)
+        << "agent " << i << ": " << before << " m to go at the start, " << now << " now";
     if (now < 8.0f) ++near;
   }
   EXPECT_GT(near, 150) << "most of the horde has come round the wall";

@@ -94,16 +94,15 @@ TEST_F(PhysicsComponents, RaycastMasksSelectLayersAsTheirBitsSay) {
   for (const Case& c : cases) {
     for (int i = 0; i < 11; ++i) {
       const bool expected = c.expected[i] == '1';
-      EXPECT_EQ(Hits({float(i) * 3, 5, 0}, c.mask, boxes[size_t(i)]), expected)
-          << c.name << " on layer " << layers[i];
+      EXPECT_EQ(Hits({float(i) * 3, 5, 0}, c.mask, boxes[size_t(i)]), expected) << c.name << " on layer " << layers[i];
     }
   }
 }
 
 TEST_F(PhysicsComponents, LayerTableNamesTheGameLayers) {
-  const std::pair<const char*, int> table[] = {{"Default", 0},    {"Ignore Raycast", 2},   {"Player", 8},
-                                               {"Enemy", 9},      {"BodyCollider", 10},    {"BodyColliderInactive", 11},
-                                               {"Ground", 12},    {"Wall", 13},            {"Pickup", 15},
+  const std::pair<const char*, int> table[] = {{"Default", 0},    {"Ignore Raycast", 2}, {"Player", 8},
+                                               {"Enemy", 9},      {"BodyCollider", 10},  {"BodyColliderInactive", 11},
+                                               {"Ground", 12},    {"Wall", 13},          {"Pickup", 15},
                                                {"UIParticle", 18}};
   for (auto [name, layer] : table) {
     EXPECT_EQ(LayerMask::NameToLayer(name), layer) << name;

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include <glm/gtc/constants.hpp>
 #include <gtest/gtest.h>
+#include <glm/gtc/constants.hpp>
 
 #include "engine/core/Log.h"
 
@@ -70,19 +70,61 @@ TEST_F(PhysicsWorldTest, RayHitsEachShapeWithPointNormalAndDistance) {
     return w.CreateBox({2, 0.5f, 0.5f}, d);
   };
   const std::vector<RayCase> cases = {
-      {"box top", [](PhysicsWorld& w) { return w.CreateBox({1, 1, 1}, At({0, 0, 0})); },
-       {0, 5, 0}, {0, -1, 0}, {0, 1, 0}, {0, 1, 0}, 4.0f},
-      {"box side, unnormalised dir", [](PhysicsWorld& w) { return w.CreateBox({1, 1, 1}, At({0, 0, 0})); },
-       {-5, 0.3f, 0.2f}, {3, 0, 0}, {-1, 0.3f, 0.2f}, {-1, 0, 0}, 4.0f},
+      {"box top",
+       [](PhysicsWorld& w) {
+         return w.CreateBox({1, 1, 1}, At({0, 0, 0}));
+       },
+       {0, 5, 0},
+       {0, -1, 0},
+       {0, 1, 0},
+       {0, 1, 0},
+       4.0f},
+      {"box side, unnormalised dir",
+       [](PhysicsWorld& w) {
+         return w.CreateBox({1, 1, 1}, At({0, 0, 0}));
+       },
+       {-5, 0.3f, 0.2f},
+       {3, 0, 0},
+       {-1, 0.3f, 0.2f},
+       {-1, 0, 0},
+       4.0f},
       {"rotated box", tallBox, {0, 5, 0}, {0, -1, 0}, {0, 2, 0}, {0, 1, 0}, 3.0f},
-      {"sphere front", [](PhysicsWorld& w) { return w.CreateSphere(1, At({0, 0, 0})); },
-       {0, 0, -5}, {0, 0, 1}, {0, 0, -1}, {0, 0, -1}, 4.0f},
-      {"sphere off-centre", [](PhysicsWorld& w) { return w.CreateSphere(1, At({0, 0, 0})); },
-       {0.6f, 0, -5}, {0, 0, 1}, {0.6f, 0, -0.8f}, {0.6f, 0, -0.8f}, 4.2f},
-      {"capsule tip", [](PhysicsWorld& w) { return w.CreateCapsule(0.5f, 2, At({0, 0, 0})); },
-       {0, 5, 0}, {0, -1, 0}, {0, 1, 0}, {0, 1, 0}, 4.0f},
-      {"capsule side", [](PhysicsWorld& w) { return w.CreateCapsule(0.5f, 2, At({0, 0, 0})); },
-       {-5, 0.2f, 0}, {1, 0, 0}, {-0.5f, 0.2f, 0}, {-1, 0, 0}, 4.5f},
+      {"sphere front",
+       [](PhysicsWorld& w) {
+         return w.CreateSphere(1, At({0, 0, 0}));
+       },
+       {0, 0, -5},
+       {0, 0, 1},
+       {0, 0, -1},
+       {0, 0, -1},
+       4.0f},
+      {"sphere off-centre",
+       [](PhysicsWorld& w) {
+         return w.CreateSphere(1, At({0, 0, 0}));
+       },
+       {0.6f, 0, -5},
+       {0, 0, 1},
+       {0.6f, 0, -0.8f},
+       {0.6f, 0, -0.8f},
+       4.2f},
+      {"capsule tip",
+       [](PhysicsWorld& w) {
+         return w.CreateCapsule(0.5f, 2, At({0, 0, 0}));
+       },
+       {0, 5, 0},
+       {0, -1, 0},
+       {0, 1, 0},
+       {0, 1, 0},
+       4.0f},
+      {"capsule side",
+       [](PhysicsWorld& w) {
+         return w.CreateCapsule(0.5f, 2, At({0, 0, 0}));
+       },
+       {-5, 0.2f, 0},
+       {1, 0, 0},
+       {-0.5f, 0.2f, 0},
+       {-1, 0, 0},
+       4.5f},
       {"mesh from above", quad, {1, 3, 2}, {0, -1, 0}, {1, 0, 2}, {0, 1, 0}, 3.0f},
       {"mesh from below faces the ray", quad, {1, -3, 2}, {0, 1, 0}, {1, 0, 2}, {0, -1, 0}, 3.0f},
   };
@@ -164,7 +206,12 @@ TEST_F(PhysicsWorldTest, QueryMaskSelectsLayersAndIgnoresBodyMask) {
   const std::vector<MaskCase> cases = {
       {0xD0FFF3EB, {0, 1, 3, 5, 6, 7, 8, 9, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 28, 30, 31}},
       {0x953FFFEB, {0, 1, 3, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 24, 26, 28, 31}},
-      {kAllLayers, [] { std::vector<int> all(32); for (int i = 0; i < 32; ++i) all[size_t(i)] = i; return all; }()},
+      {kAllLayers,
+       [] {
+         std::vector<int> all(32);
+         for (int i = 0; i < 32; ++i) all[size_t(i)] = i;
+         return all;
+       }()},
       {1u << 31, {31}},
       {0, {}},
   };
@@ -290,25 +337,44 @@ TEST_F(PhysicsWorldTest, BadShapesAreRefusedWithAnError) {
     const char* message;
   };
   const std::vector<Case> cases = {
-      {"negative extents", [](PhysicsWorld& w) { return w.CreateBox({1, -1, 1}, {}); }, "half extents"},
+      {"negative extents",
+       [](PhysicsWorld& w) {
+         return w.CreateBox({1, -1, 1}, {});
+       },
+       "half extents"},
       {"NaN radius", [nan](PhysicsWorld& w) { return w.CreateSphere(nan, {}); }, "radius"},
       {"short capsule", [](PhysicsWorld& w) { return w.CreateCapsule(1, 1.5f, {}); }, "height"},
-      {"layer 32", [badLayer](PhysicsWorld& w) { return w.CreateBox({1, 1, 1}, badLayer); }, "layer"},
+      {"layer 32",
+       [badLayer](PhysicsWorld& w) {
+         return w.CreateBox({1, 1, 1}, badLayer);
+       },
+       "layer"},
       {"NaN position", [nanPos](PhysicsWorld& w) { return w.CreateSphere(1, nanPos); }, "position"},
       {"zero rotation", [zeroRot](PhysicsWorld& w) { return w.CreateSphere(1, zeroRot); }, "rotation"},
       {"massless dynamic", [noMass](PhysicsWorld& w) { return w.CreateSphere(1, noMass); }, "mass"},
-      {"mesh index out of range", [](PhysicsWorld& w) { return w.CreateMesh({{0, 0, 0}, {1, 0, 0}}, {0, 1, 2}, {}); },
+      {"mesh index out of range",
+       [](PhysicsWorld& w) {
+         return w.CreateMesh({{0, 0, 0}, {1, 0, 0}}, {0, 1, 2}, {});
+       },
        "indexes past"},
-      {"mesh index count", [](PhysicsWorld& w) { return w.CreateMesh({{0, 0, 0}, {1, 0, 0}}, {0, 1}, {}); },
+      {"mesh index count",
+       [](PhysicsWorld& w) {
+         return w.CreateMesh({{0, 0, 0}, {1, 0, 0}}, {0, 1}, {});
+       },
        "multiple of 3"},
-      {"degenerate mesh", [line](PhysicsWorld& w) { return w.CreateMesh(line, {0, 1, 2, 0, 0, 1}, {}); },
+      {"degenerate mesh",
+       [line](PhysicsWorld& w) {
+         return w.CreateMesh(line, {0, 1, 2, 0, 0, 1}, {});
+       },
        "non-zero area"},
       {"empty mesh", [](PhysicsWorld& w) { return w.CreateMesh({}, {}, {}); }, "non-zero area"},
-      {"dynamic mesh", [](PhysicsWorld& w) {
+      {"dynamic mesh",
+       [](PhysicsWorld& w) {
          BodyDesc d;
          d.type = BodyType::Dynamic;
          return w.CreateMesh({{0, 0, 0}, {1, 0, 0}, {0, 0, 1}}, {0, 1, 2}, d);
-       }, "cannot be dynamic"},
+       },
+       "cannot be dynamic"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

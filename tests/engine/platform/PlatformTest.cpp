@@ -23,12 +23,16 @@ class ScopedEnv {
  public:
   ScopedEnv(const char* name, const char* value) : name_(name) {
     if (const char* old = std::getenv(name)) old_ = old;
-    if (value) setenv(name, value, 1);
-    else unsetenv(name);
+    if (value)
+      setenv(name, value, 1);
+    else
+      unsetenv(name);
   }
   ~ScopedEnv() {
-    if (old_) setenv(name_, old_->c_str(), 1);
-    else unsetenv(name_);
+    if (old_)
+      setenv(name_, old_->c_str(), 1);
+    else
+      unsetenv(name_);
   }
 
  private:
@@ -42,13 +46,20 @@ TEST(PlatformLanguage, MapsLocalesToTheGamesLanguageNames) {
     const char* country;
     const char* name;
   } cases[] = {
-      {"en", "US", "English"},           {"EN", "", "English"},
-      {"zh", "CN", "ChineseSimplified"}, {"zh", "", "ChineseSimplified"},
-      {"zh", "SG", "ChineseSimplified"}, {"zh", "TW", "ChineseTraditional"},
-      {"zh", "hk", "ChineseTraditional"},{"zh", "MO", "ChineseTraditional"},
-      {"ja", "JP", "Japanese"},          {"pt", "BR", "Portuguese"},
-      {"pt", "PT", "Portuguese"},        {"de", "AT", "German"},
-      {"nb", "NO", "Norwegian"},         {"xx", "", "Unknown"},
+      {"en", "US", "English"},
+      {"EN", "", "English"},
+      {"zh", "CN", "ChineseSimplified"},
+      {"zh", "", "ChineseSimplified"},
+      {"zh", "SG", "ChineseSimplified"},
+      {"zh", "TW", "ChineseTraditional"},
+      {"zh", "hk", "ChineseTraditional"},
+      {"zh", "MO", "ChineseTraditional"},
+      {"ja", "JP", "Japanese"},
+      {"pt", "BR", "Portuguese"},
+      {"pt", "PT", "Portuguese"},
+      {"de", "AT", "German"},
+      {"nb", "NO", "Norwegian"},
+      {"xx", "", "Unknown"},
       {"", "", "Unknown"},
   };
   for (const auto& c : cases)
@@ -111,8 +122,8 @@ class WindowTest : public testing_support::EngineTest {
   std::string skipReason;
 };
 
-#define OPEN_OR_SKIP(...)                          \
-  do {                                             \
+#define OPEN_OR_SKIP(...)                                        \
+  do {                                                           \
     if (!OpenOffscreen(__VA_ARGS__)) GTEST_SKIP() << skipReason; \
   } while (0)
 
@@ -128,7 +139,9 @@ GameObject* Part(const char* mesh, Vector3 at, Vector3 scale, Color color, Shadi
   return go;
 }
 
-Color PixelAt(const Texture2D& shot, int x, int yFromBottom) { return shot.GetPixel(x, shot.height() - 1 - yFromBottom); }
+Color PixelAt(const Texture2D& shot, int x, int yFromBottom) {
+  return shot.GetPixel(x, shot.height() - 1 - yFromBottom);
+}
 
 // Draws a frame of a small scene through the real GL backend and checks what came out.
 TEST_F(WindowTest, OffscreenFrameShowsSkyLitMeshesShadowsParticlesAndTheTwoDPass) {

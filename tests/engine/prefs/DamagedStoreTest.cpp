@@ -42,8 +42,7 @@ std::vector<fs::path> MovedAside(const fs::path& file) {
   const std::string prefix = file.filename().string() + ".damaged-";
   for (const auto& entry : fs::directory_iterator(file.parent_path())) {
     const std::string name = entry.path().filename().string();
-    if (name.rfind(prefix, 0) == 0 && !name.ends_with("-wal") && !name.ends_with("-shm"))
-      found.push_back(entry.path());
+    if (name.rfind(prefix, 0) == 0 && !name.ends_with("-wal") && !name.ends_with("-shm")) found.push_back(entry.path());
   }
   return found;
 }

@@ -32,7 +32,12 @@ class PreferenceStoreTest : public ::testing::Test {
 
 TEST_F(PreferenceStoreTest, EachTypeRoundTripsAndSurvivesReopen) {
   const std::vector<int> ints = {0, 1, -1, 42, INT_MAX, INT_MIN};
-  const std::vector<float> floats = {0.0f, -0.0f, 0.1f, -3.75f, 1e-38f, 3.4e38f,
+  const std::vector<float> floats = {0.0f,
+                                     -0.0f,
+                                     0.1f,
+                                     -3.75f,
+                                     1e-38f,
+                                     3.4e38f,
                                      std::numeric_limits<float>::infinity(),
                                      -std::numeric_limits<float>::infinity()};
   const std::vector<std::string> strings = {"", "easy", "Level 3 — unlocked"};

@@ -21,7 +21,7 @@ TEST_F(CameraTest, ViewportPointsAreLeftHandedWithDepthInMetres) {
   Vector3 up = cam->WorldToViewportPoint({0, 1, 0});
   EXPECT_GT(right.x, 0.5f);  // +X is on the right
   EXPECT_NEAR(right.y, 0.5f, 1e-4f);
-  EXPECT_GT(up.y, 0.5f);  // +Y is up
+  EXPECT_GT(up.y, 0.5f);                                      // +Y is up
   EXPECT_LT(cam->WorldToViewportPoint({0, 0, -20}).z, 0.0f);  // behind the camera
   // The screen is 800 x 600 (set by the fixture); the top of the view frustum at 10 m.
   float top = 10.0f * std::tan(30.0f * Mathf::Deg2Rad);

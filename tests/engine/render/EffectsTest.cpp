@@ -76,26 +76,25 @@ TEST_F(EffectsTest, BadParticleDataNamesTheField) {
     const char* fields;
     const char* fragment;
   } cases[] = {
-      {R"("preset": "Confetti")", "Confetti"},
-      {R"("lifetime": [2, 1])", "lifetime"},
-      {R"("spread": 270)", "spread"},
-      {R"("maxParticles": 0)", "maxParticles"},
-      {R"("burst": -3)", "burst"},
+      {R"("preset": "Confetti")", "Confetti"},  {R"("lifetime": [2, 1])", "lifetime"}, {R"("spread": 270)", "spread"},
+      {R"("maxParticles": 0)", "maxParticles"}, {R"("burst": -3)", "burst"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.fields);
     Log::Clear();
     Template t;
-    t.root = Json::parse(std::string(R"({"name": "Fx", "components": [{"type": "ParticleSystem", )") + c.fields + "}]}");
+    t.root =
+        Json::parse(std::string(R"({"name": "Fx", "components": [{"type": "ParticleSystem", )") + c.fields + "}]}");
     EXPECT_EQ(Instantiate(t), nullptr);
     EXPECT_TRUE(Log::Contains(c.fragment, LogLevel::Error));
   }
   Template ok;
-  ok.root = Json::parse(R"({"name": "Fx", "components": [{"type": "ParticleSystem", "preset": "Sparks", "burst": 5}]})");
+  ok.root =
+      Json::parse(R"({"name": "Fx", "components": [{"type": "ParticleSystem", "preset": "Sparks", "burst": 5}]})");
   GameObject* go = Instantiate(ok);
   ASSERT_TRUE(go);
   auto* ps = go->GetComponent<ParticleSystem>();
-  EXPECT_TRUE(ps->additive);  // from the preset
+  EXPECT_TRUE(ps->additive);          // from the preset
   EXPECT_EQ(ps->particleCount(), 5);  // the override, played on awake
 }
 

@@ -16,40 +16,39 @@ struct PrimitiveCase {
 };
 
 const PrimitiveCase kPrimitives[] = {
-    {"Cube", {1, 1, 1}},     {"Sphere", {1, 1, 1}}, {"Capsule", {1, 2, 1}}, {"Cylinder", {1, 2, 1}},
-    {"Plane", {10, 0, 10}},  {"Quad", {1, 1, 0}},   {"Cone", {1, 1, 1}},    {"Wedge", {1, 1, 1}},
-    {"Prism", {1, 1, 1}},
+    {"Cube", {1, 1, 1}}, {"Sphere", {1, 1, 1}}, {"Capsule", {1, 2, 1}}, {"Cylinder", {1, 2, 1}}, {"Plane", {10, 0, 10}},
+    {"Quad", {1, 1, 0}}, {"Cone", {1, 1, 1}},   {"Wedge", {1, 1, 1}},   {"Prism", {1, 1, 1}},
 };
 
 TEST(MeshPrimitives, EveryShapeIsValidSizedAndWindsOutwards) {
   ASSERT_EQ(Mesh::PrimitiveNames().size(), std::size(kPrimitives));
   for (const auto& c : kPrimitives)
     for (bool coarse : {false, true}) {
-    SCOPED_TRACE(testing::Message() << c.name << (coarse ? " (coarse)" : ""));
-    auto m = Mesh::Primitive(c.name);
-    ASSERT_TRUE(m);
-    if (coarse) {
-      if (!m->lowDetail) continue;
-      m = m->lowDetail;
-      EXPECT_LT(m->vertices.size(), Mesh::Primitive(c.name)->vertices.size());
-    }
-    std::string why;
-    EXPECT_TRUE(m->Validate(&why)) << why;
-    Vector3 size = m->bounds().size();
-    for (int k = 0; k < 3; ++k) EXPECT_NEAR(size[k], c.size[k], 1e-3f);
-    EXPECT_NEAR(glm::length(m->bounds().center), 0.0f, 1e-3f);
-    for (const auto& n : m->normals) EXPECT_NEAR(glm::length(n), 1.0f, 1e-3f);
-    // Front faces wind clockwise seen from outside: cross(p1 - p0, p2 - p0) follows the normals.
-    int checked = 0;
-    for (size_t i = 0; i < m->triangles.size(); i += 3) {
-      uint32_t a = m->triangles[i], b = m->triangles[i + 1], d = m->triangles[i + 2];
-      Vector3 face = glm::cross(m->vertices[b] - m->vertices[a], m->vertices[d] - m->vertices[a]);
-      if (glm::length(face) < 1e-6f) continue;  // the cone's tip
-      Vector3 n = m->normals[a] + m->normals[b] + m->normals[d];
-      EXPECT_GT(glm::dot(face, n), 0.0f) << "triangle " << i / 3;
-      ++checked;
-    }
-    EXPECT_GT(checked, 0);
+      SCOPED_TRACE(testing::Message() << c.name << (coarse ? " (coarse)" : ""));
+      auto m = Mesh::Primitive(c.name);
+      ASSERT_TRUE(m);
+      if (coarse) {
+        if (!m->lowDetail) continue;
+        m = m->lowDetail;
+        EXPECT_LT(m->vertices.size(), Mesh::Primitive(c.name)->vertices.size());
+      }
+      std::string why;
+      EXPECT_TRUE(m->Validate(&why)) << why;
+      Vector3 size = m->bounds().size();
+      for (int k = 0; k < 3; ++k) EXPECT_NEAR(size[k], c.size[k], 1e-3f);
+      EXPECT_NEAR(glm::length(m->bounds().center), 0.0f, 1e-3f);
+      for (const auto& n : m->normals) EXPECT_NEAR(glm::length(n), 1.0f, 1e-3f);
+      // Front faces wind clockwise seen from outside: cross(p1 - p0, p2 - p0) follows the normals.
+      int checked = 0;
+      for (size_t i = 0; i < m->triangles.size(); i += 3) {
+        uint32_t a = m->triangles[i], b = m->triangles[i + 1], d = m->triangles[i + 2];
+        Vector3 face = glm::cross(m->vertices[b] - m->vertices[a], m->vertices[d] - m->vertices[a]);
+        if (glm::length(face) < 1e-6f) continue;  // the cone's tip
+        Vector3 n = m->normals[a] + m->normals[b] + m->normals[d];
+        EXPECT_GT(glm::dot(face, n), 0.0f) << "triangle " << i / 3;
+        ++checked;
+      }
+      EXPECT_GT(checked, 0);
     }
 }
 

@@ -17,11 +17,11 @@ std::shared_ptr<Material> Colored(Color c, bool transparent = false) {
 
 TEST_F(RendererTest, CullsByFrustumAndLayer) {
   MakeCamera({0, 0, -10});
-  MakeMesh("Cube", {0, 0, 0});                       // ahead
-  MakeMesh("Cube", {0, 0, -20});                     // behind
-  MakeMesh("Cube", {40, 0, 0});                      // far off to the side
-  MakeMesh("Cube", {0, 0, 2000});                    // past the far plane
-  MakeMesh("Sphere", {8.0f, 0, 0});                  // pokes into the right edge of the view
+  MakeMesh("Cube", {0, 0, 0});       // ahead
+  MakeMesh("Cube", {0, 0, -20});     // behind
+  MakeMesh("Cube", {40, 0, 0});      // far off to the side
+  MakeMesh("Cube", {0, 0, 2000});    // past the far plane
+  MakeMesh("Sphere", {8.0f, 0, 0});  // pokes into the right edge of the view
   MeshRenderer* hidden = MakeMesh("Cube", {0, 1, 0});
   hidden->gameObject()->layer = 9;
   Camera::main()->cullingMask = ~(1u << 9);

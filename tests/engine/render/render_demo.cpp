@@ -54,9 +54,12 @@ int main(int argc, char** argv) {
   float cx = 0, cy = 0, cz = 0, pitch = 0, yaw = 0;
   for (int i = 1; i + 1 < argc; i += 2) {
     std::string a = argv[i], v = argv[i + 1];
-    if (a == "--scene") scene = v;
-    else if (a == "--out") out = v;
-    else if (a == "--seconds") seconds = std::strtof(v.c_str(), nullptr);
+    if (a == "--scene")
+      scene = v;
+    else if (a == "--out")
+      out = v;
+    else if (a == "--seconds")
+      seconds = std::strtof(v.c_str(), nullptr);
     else if (a == "--camera" && std::sscanf(v.c_str(), "%f,%f,%f,%f,%f", &cx, &cy, &cz, &pitch, &yaw) == 5)
       moveCamera = true;
     else if (a == "--size" && std::sscanf(v.c_str(), "%dx%d", &width, &height) == 2) {

@@ -4,8 +4,15 @@ namespace ui_test {
 namespace {
 
 // Records every pointer event it gets, in order.
-struct Probe : Component, IPointerDownHandler, IPointerUpHandler, IPointerClickHandler, IPointerEnterHandler,
-               IPointerExitHandler, IBeginDragHandler, IDragHandler, IEndDragHandler {
+struct Probe : Component,
+               IPointerDownHandler,
+               IPointerUpHandler,
+               IPointerClickHandler,
+               IPointerEnterHandler,
+               IPointerExitHandler,
+               IBeginDragHandler,
+               IDragHandler,
+               IEndDragHandler {
   std::vector<std::string>* log = nullptr;
   void Note(const char* what) {
     if (log) log->push_back(gameObject()->name + ":" + what);

@@ -38,7 +38,7 @@ struct FillCase {
   int origin;
   bool clockwise;
   float amount;
-  float area;                // share of the rectangle
+  float area;                    // share of the rectangle
   Vector2 boundsMin, boundsMax;  // of the filled part, as fractions of the rectangle
 };
 
@@ -70,18 +70,18 @@ TEST_P(ImageFills, CoverTheRightPartOfTheRectangle) {
 
 INSTANTIATE_TEST_SUITE_P(
     Methods, ImageFills,
-    testing::Values(FillCase{"HorizontalLeft", FillMethod::Horizontal, 0, true, 0.25f, 0.25f, {0, 0}, {0.25f, 1}},
-                    FillCase{"HorizontalRight", FillMethod::Horizontal, 1, true, 0.25f, 0.25f, {0.75f, 0}, {1, 1}},
-                    FillCase{"VerticalTop", FillMethod::Vertical, 1, true, 0.4f, 0.4f, {0, 0.6f}, {1, 1}},
-                    // A quarter turn clockwise from the top covers the top-right quarter, whatever the aspect.
-                    FillCase{"RadialQuarterFromTop", FillMethod::Radial360, 2, true, 0.25f, 0.25f, {0.5f, 0.5f}, {1, 1}},
-                    FillCase{"RadialQuarterCounterClockwise", FillMethod::Radial360, 2, false, 0.25f, 0.25f,
-                             {0, 0.5f}, {0.5f, 1}},
-                    FillCase{"RadialHalfFromBottom", FillMethod::Radial360, 0, true, 0.5f, 0.5f, {0, 0}, {0.5f, 1}},
-                    FillCase{"RadialEighth", FillMethod::Radial360, 2, true, 0.125f, 0.125f, {0.5f, 0.5f}, {1, 1}},
-                    FillCase{"Radial90Half", FillMethod::Radial90, 0, true, 0.5f, 0.5f, {0, 0}, {1, 1}},
-                    FillCase{"Empty", FillMethod::Radial360, 0, true, 0.0f, 0.0f, {0, 0}, {0, 0}},
-                    FillCase{"Full", FillMethod::Radial360, 0, true, 1.0f, 1.0f, {0, 0}, {1, 1}}),
+    testing::Values(
+        FillCase{"HorizontalLeft", FillMethod::Horizontal, 0, true, 0.25f, 0.25f, {0, 0}, {0.25f, 1}},
+        FillCase{"HorizontalRight", FillMethod::Horizontal, 1, true, 0.25f, 0.25f, {0.75f, 0}, {1, 1}},
+        FillCase{"VerticalTop", FillMethod::Vertical, 1, true, 0.4f, 0.4f, {0, 0.6f}, {1, 1}},
+        // A quarter turn clockwise from the top covers the top-right quarter, whatever the aspect.
+        FillCase{"RadialQuarterFromTop", FillMethod::Radial360, 2, true, 0.25f, 0.25f, {0.5f, 0.5f}, {1, 1}},
+        FillCase{"RadialQuarterCounterClockwise", FillMethod::Radial360, 2, false, 0.25f, 0.25f, {0, 0.5f}, {0.5f, 1}},
+        FillCase{"RadialHalfFromBottom", FillMethod::Radial360, 0, true, 0.5f, 0.5f, {0, 0}, {0.5f, 1}},
+        FillCase{"RadialEighth", FillMethod::Radial360, 2, true, 0.125f, 0.125f, {0.5f, 0.5f}, {1, 1}},
+        FillCase{"Radial90Half", FillMethod::Radial90, 0, true, 0.5f, 0.5f, {0, 0}, {1, 1}},
+        FillCase{"Empty", FillMethod::Radial360, 0, true, 0.0f, 0.0f, {0, 0}, {0, 0}},
+        FillCase{"Full", FillMethod::Radial360, 0, true, 1.0f, 1.0f, {0, 0}, {1, 1}}),
     [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST_F(Graphics, FillAmountIsClampedAndNanSafe) {

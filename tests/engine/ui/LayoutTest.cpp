@@ -19,8 +19,7 @@ TEST_P(RectLayout, AnchorsAndPivotsUnderTheScaler) {
   SetScreen(sc.width, sc.height);
   Canvas* canvas = MakeCanvas("Canvas", MatchFor(sc.width, sc.height));
   // Top-right corner, pivot at its own top-right, 200 x 100, 10 in and 20 down.
-  RectTransform* corner =
-      MakeRect(canvas->transform(), "Corner", {200, 100}, {-10, -20}, {1, 1}, {1, 1}, {1, 1});
+  RectTransform* corner = MakeRect(canvas->transform(), "Corner", {200, 100}, {-10, -20}, {1, 1}, {1, 1}, {1, 1});
   // Stretched over the bottom half with 50-unit margins left and right.
   RectTransform* band = MakeRect(canvas->transform(), "Band", {-100, 0}, {0, 0}, {0, 0}, {1, 0.5f});
   // Centred child of the corner, scaled 2x.
@@ -56,7 +55,8 @@ INSTANTIATE_TEST_SUITE_P(Screens, RectLayout,
                                          ScreenCase{1334, 750, 1.0f, {1334, 750}},
                                          ScreenCase{1024, 768, 1024.0f / 1334.0f, {1334, 1000.5f}}),
                          [](const auto& param_info) {
-                           return std::to_string(param_info.param.width) + "x" + std::to_string(param_info.param.height);
+                           return std::to_string(param_info.param.width) + "x" +
+                                  std::to_string(param_info.param.height);
                          });
 
 TEST_F(RectLayout, LocalPositionFromCodeMovesTheAnchoredPosition) {
@@ -146,8 +146,7 @@ TEST_F(RectLayout, GridWithFixedColumnsAndAFitterSizesItsContent) {
   grid->constraint = GridLayoutGroup::Constraint::FixedColumnCount;
   grid->constraintCount = 3;
   grid->padding = {5, 5, 7, 7};
-  content->gameObject()->AddComponent<ContentSizeFitter>()->verticalFit =
-      ContentSizeFitter::FitMode::PreferredSize;
+  content->gameObject()->AddComponent<ContentSizeFitter>()->verticalFit = ContentSizeFitter::FitMode::PreferredSize;
   std::vector<RectTransform*> cells;
   for (int i = 0; i < 7; ++i) cells.push_back(MakeRect(content, "Cell" + std::to_string(i), {1, 1}));
   Layout();

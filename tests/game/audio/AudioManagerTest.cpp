@@ -14,10 +14,10 @@ namespace {
 using audio_test::PackagedAudioTest;
 
 constexpr SoundType kAllSounds[] = {
-    SoundType::Sound_Button, SoundType::Sound_HeadShoot, SoundType::Let_Us_Go,  SoundType::WinSound,
-    SoundType::LoseSound,    SoundType::Alert,           SoundType::BombTeXiao, SoundType::XinTiao,
-    SoundType::ButtonTip,    SoundType::StarSound,       SoundType::Explosion_One_Shot,
-    SoundType::Sound_GetCoin, SoundType::Sound_FireInTheHole};
+    SoundType::Sound_Button,       SoundType::Sound_HeadShoot, SoundType::Let_Us_Go,          SoundType::WinSound,
+    SoundType::LoseSound,          SoundType::Alert,           SoundType::BombTeXiao,         SoundType::XinTiao,
+    SoundType::ButtonTip,          SoundType::StarSound,       SoundType::Explosion_One_Shot, SoundType::Sound_GetCoin,
+    SoundType::Sound_FireInTheHole};
 
 // The manager as the menu scene holds it: the component with its two named sources below it.
 Template ManagerTemplate() {
@@ -143,16 +143,24 @@ TEST_F(AudioManagerTest, RepeatsOfTheLastEffectInAHalfSecondWindowAreDropped) {
     std::vector<Play> plays;
     int expectedStarts;
   } cases[] = {
-      {"three clicks in one frame", {{Effect, SoundType::Sound_Button, 0}, {Effect, SoundType::Sound_Button, 0},
-                                     {Effect, SoundType::Sound_Button, 0}}, 1},
-      {"three clicks two frames apart", {{Effect, SoundType::Sound_Button, 0}, {Effect, SoundType::Sound_Button, 2},
-                                         {Effect, SoundType::Sound_Button, 2}}, 1},
-      {"three star lights played again", {{Again, SoundType::StarSound, 0}, {Again, SoundType::StarSound, 0},
-                                          {Again, SoundType::StarSound, 0}}, 3},
+      {"three clicks in one frame",
+       {{Effect, SoundType::Sound_Button, 0},
+        {Effect, SoundType::Sound_Button, 0},
+        {Effect, SoundType::Sound_Button, 0}},
+       1},
+      {"three clicks two frames apart",
+       {{Effect, SoundType::Sound_Button, 0},
+        {Effect, SoundType::Sound_Button, 2},
+        {Effect, SoundType::Sound_Button, 2}},
+       1},
+      {"three star lights played again",
+       {{Again, SoundType::StarSound, 0}, {Again, SoundType::StarSound, 0}, {Again, SoundType::StarSound, 0}},
+       3},
       {"different clips both play", {{Effect, SoundType::Sound_Button, 0}, {Effect, SoundType::Alert, 0}}, 2},
       // Only the window's last effect is remembered.
-      {"a clip between two of the same", {{Effect, SoundType::Sound_Button, 0}, {Effect, SoundType::Alert, 0},
-                                          {Effect, SoundType::Sound_Button, 0}}, 3},
+      {"a clip between two of the same",
+       {{Effect, SoundType::Sound_Button, 0}, {Effect, SoundType::Alert, 0}, {Effect, SoundType::Sound_Button, 0}},
+       3},
       {"a click in the next window", {{Effect, SoundType::Sound_Button, 0}, {Effect, SoundType::Sound_Button, 40}}, 2},
   };
   AudioManager* m = Create();

@@ -17,9 +17,9 @@ class EnvironmentSoundEffectTest : public audio_test::PackagedAudioTest {
   EnvironmentSoundEffect* Create(const std::string& clips, uint32_t seed, float minTime = 5, float maxTime = 15) {
     Template t;
     t.root = Json::parse(R"({"name": "Ambience", "components": [{"type": "AudioSource", "playOnAwake": false},
-        {"type": "EnvironmentSoundEffect", "effectSoundClipList": )" + clips +
-                         R"(, "randomSeed": )" + std::to_string(seed) + R"(, "minTime": )" + std::to_string(minTime) +
-                         R"(, "maxTime": )" + std::to_string(maxTime) + "}]}");
+        {"type": "EnvironmentSoundEffect", "effectSoundClipList": )" +
+                         clips + R"(, "randomSeed": )" + std::to_string(seed) + R"(, "minTime": )" +
+                         std::to_string(minTime) + R"(, "maxTime": )" + std::to_string(maxTime) + "}]}");
     GameObject* go = Instantiate(t);
     return go ? go->GetComponent<EnvironmentSoundEffect>() : nullptr;
   }

@@ -125,7 +125,8 @@ TEST_F(EventManagerTest, RaisingWithOtherArgumentsGivesTheMismatchText) {
   std::vector<Case> cases = {
       {[] { bus().TriggerEvent("E"); }, head},
       {[] { bus().TriggerEvent("E", 1); }, head + " Needed type Callback<float>, given p1 type int."},
-      {[] { bus().TriggerEvent("E", 1, true); }, head + " Needed typeCallback<float>, given p1 p2 type [int], [typebool]."},
+      {[] { bus().TriggerEvent("E", 1, true); },
+       head + " Needed typeCallback<float>, given p1 p2 type [int], [typebool]."},
       {[] { bus().TriggerEvent("E", 1, true, "x"); },
        head + " Needed typeCallback<float>, given p1 p2 p3 type [int], [typebool],[4]."},
       {[] { bus().TriggerEvent("E", 1, true, "x", 2.0f); },

@@ -78,9 +78,12 @@ TEST_F(GameUtilityTest, DelayTimeDropsInGameCallsOnceTheMissionIsLeft) {
   auto* utility = GameObject::Create("Boot")->AddComponent<GameUtility>();
   auto* mission = GameObject::Create(GameUtility::kMissionObjectName);
   std::vector<std::string> calls;
-  utility->DelayTime(1.0f, [&] { calls.push_back("menu"); }, false);
-  utility->DelayTime(1.0f, [&] { calls.push_back("in game, left"); }, true);
-  utility->DelayTime(0.5f, [&] { calls.push_back("in game, still there"); }, true);
+  utility->DelayTime(
+      1.0f, [&] { calls.push_back("menu"); }, false);
+  utility->DelayTime(
+      1.0f, [&] { calls.push_back("in game, left"); }, true);
+  utility->DelayTime(
+      0.5f, [&] { calls.push_back("in game, still there"); }, true);
   utility->DelayTime(0.1f, nullptr, true);
 
   driver->RunFor(0.4f);
@@ -161,12 +164,12 @@ TEST(TimeStampTest, StampsConvertToLocalTimeAndBack) {
   };
   const Case cases[] = {
       {0, "1970-01-01 01:00:00"},
-      {1720000000, "2024-07-03 11:46:40"},   // summer time: UTC+2
-      {1735689599, "2025-01-01 00:59:59"},   // winter time: UTC+1
-      {1711846799, "2024-03-31 01:59:59"},   // the second before clocks go forward
+      {1720000000, "2024-07-03 11:46:40"},  // summer time: UTC+2
+      {1735689599, "2025-01-01 00:59:59"},  // winter time: UTC+1
+      {1711846799, "2024-03-31 01:59:59"},  // the second before clocks go forward
       {1711846800, "2024-03-31 03:00:00"},
-      {1729987200, "2024-10-27 02:00:00"},   // the repeated hour, first time (summer time)
-      {1729990800, "2024-10-27 02:00:00"},   // and second time (winter time)
+      {1729987200, "2024-10-27 02:00:00"},  // the repeated hour, first time (summer time)
+      {1729990800, "2024-10-27 02:00:00"},  // and second time (winter time)
   };
   for (const auto& c : cases) {
     DateTime local = GameUtility::TimeStampToDateTime(c.stamp);

@@ -97,7 +97,8 @@ TEST_F(TableLoadingTest, UnknownWeaponsGiveAnEmptyRecordAndAnError) {
   ASSERT_TRUE(rm().LoadWeaponAttributes());
   auto record = UIWeaponData::Instance().GetWeaponAttributeDicIndex("Nope");
   EXPECT_EQ(record, WeaponDataAttributes{});
-  EXPECT_THAT(engine::Log::Errors(), ElementsAre("不存在此key" "Nope"));
+  EXPECT_THAT(engine::Log::Errors(), ElementsAre("不存在此key"
+                                                 "Nope"));
 }
 
 TEST_F(TableLoadingTest, DescriptionsAndTipsKeepTheirFirstEntries) {
@@ -129,14 +130,18 @@ TEST_F(TableLoadingTest, BrokenTablesStopTheirLoaderNameTheFieldAndKeepTheTable)
     std::vector<std::string> fragments;
   };
   std::vector<Case> cases = {
-      {"bad_weapon_short", [] { return rm().LoadWeaponAttributes(); },
+      {"bad_weapon_short",
+       [] { return rm().LoadWeaponAttributes(); },
        {"TextWeapon/textWeapon", "items[0].weaponClip", "at least 6 values, has 5"}},
-      {"bad_types", [] { return rm().LoadWeaponAttributes(); },
+      {"bad_types",
+       [] { return rm().LoadWeaponAttributes(); },
        {"TextWeapon/textWeapon", "items[0].weaponIndex", "must be a string"}},
-      {"bad_enemy_short", [] { return rm().LoadEnemy(); },
+      {"bad_enemy_short",
+       [] { return rm().LoadEnemy(); },
        {"TextEnemy/TextEnemy1", "items[1].runSpeed", "at least 3 values, has 2"}},
       {"bad_shop", [] { return rm().LoadShopText(); }, {"TextShop/TextShop", "items[0].shopPrice[0]", "ten"}},
-      {"bad_description_key", [] { return rm().LoadWeaponMessageThings(); },
+      {"bad_description_key",
+       [] { return rm().LoadWeaponMessageThings(); },
        {"WeaponDescription/WeaponDescription", "weapons[1].japanese_Des", "missing"}},
       {"bad_tips", [] { return rm().LoadTipesMessage(); }, {"Tips/Tips", "tips: missing"}},
       {"bad_tips", [] { return rm().LoadEnemy(); }, {"TextEnemy/", "no text asset"}},

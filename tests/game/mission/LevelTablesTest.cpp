@@ -35,8 +35,8 @@ TEST(LevelTables, WaveSizes) {
     int32_t count;
     std::vector<int32_t> sizes;
   };
-  for (const Case& c : std::vector<Case>{{26, {6, 5, 5, 10}}, {20, {5, 3, 4, 8}}, {111, {27, 21, 21, 42}},
-                                         {200, {50, 37, 37, 76}}}) {
+  for (const Case& c :
+       std::vector<Case>{{26, {6, 5, 5, 10}}, {20, {5, 3, 4, 8}}, {111, {27, 21, 21, 42}}, {200, {50, 37, 37, 76}}}) {
     auto plan = PlanLevel(c.count, 6);
     ASSERT_EQ(plan.size(), 4u) << c.count;
     for (size_t w = 0; w < 4; ++w) EXPECT_EQ(plan[w].size, c.sizes[w]) << c.count << " wave " << w;
@@ -96,8 +96,8 @@ TEST_F(ShippedTables, EveryLevelHasTheTypesItsWavesNeedAndTheirTemplates) {
         for (auto& t : templates) found = found || t->root.value("name", std::string()) == item.enemyStr;
         EXPECT_TRUE(found) << item.enemyStr;
       }
-      for (auto& w : PlanLevel(EnemyCountFor(m, l, GameConst::GetInstance().enemyMaxCount),
-                               static_cast<int32_t>(items.size())))
+      for (auto& w :
+           PlanLevel(EnemyCountFor(m, l, GameConst::GetInstance().enemyMaxCount), static_cast<int32_t>(items.size())))
         for (int32_t t : w.types) EXPECT_GE(t, 0) << "map " << m << " level " << l << " wave " << w.wave;
     }
   }

@@ -324,8 +324,9 @@ TEST_F(MissionRules, WavesSpawnOnTimeRoundRobinAndEndWithTheBoss) {
     for (size_t i = 0; i < before; ++i)
       if (auto* e = gm->goList[i] ? gm->goList[i]->GetComponent<AIPlayer>() : nullptr) e->SetIsAIDead(true);
     if (gm->enemyLiveCount == 0) break;
-    driver->RunUntil([&] { return !gm->spawnerRunning() && static_cast<int>(gm->goList.size()) > static_cast<int>(before); },
-                     60 * 60);
+    driver->RunUntil(
+        [&] { return !gm->spawnerRunning() && static_cast<int>(gm->goList.size()) > static_cast<int>(before); },
+        60 * 60);
     driver->RunUntil([&] { return !gm->spawnerRunning(); }, 60 * 60);
     waveSizes.push_back(static_cast<int>(gm->goList.size() - before));
   }
@@ -461,8 +462,8 @@ TEST_F(MissionRules, PickUpTouchedWhileReloadingStaysAndStillVanishes) {
   Begin();
   int picked = 0;
   auto token = EventDispatcher::GetInstance().GetEventManagerInstance().AddEventListener(
-      EventStringEnum::OnPickUpWeaponItem,
-      std::function<void(GameObject*, const std::string&, int)>([&](GameObject*, const std::string&, int) { ++picked; }));
+      EventStringEnum::OnPickUpWeaponItem, std::function<void(GameObject*, const std::string&, int)>(
+                                               [&](GameObject*, const std::string&, int) { ++picked; }));
   GameObject* item = GameObject::Create("PickUp");
   item->SetActive(false);
   auto* pick = item->AddComponent<PickUpWeaponItem>();

@@ -58,13 +58,12 @@ TEST_F(MissionScene, BotWinsMapZeroLevelZeroOnItsSceneAndTheArchiveKeepsTheProgr
     EXPECT_TRUE(engine::PlayerPrefs::HasKey(std::string("WeaponBullet_") + name)) << name;
     EXPECT_EQ(archive.GetWeaponBulletCount(name), Held(*gm, name)) << name;
   }
-  EXPECT_LT(archive.GetWeaponBulletCount("MP5K") + archive.GetWeaponBulletCount("Desert"), 180 + 70)
-      << "the bot fired";
+  EXPECT_LT(archive.GetWeaponBulletCount("MP5K") + archive.GetWeaponBulletCount("Desert"), 180 + 70) << "the bot fired";
   EXPECT_TRUE(engine::Log::Errors().empty()) << testing::PrintToString(engine::Log::Errors());
   auto bots = engine::FindObjectsOfType<MissionBot>();
   ASSERT_EQ(bots.size(), 1u);
-  std::printf("%s peak=%d grenades=%d reloads=%d\n", FormatOutcome(out).c_str(), out.peakLive,
-              bots[0]->grenadesThrown, bots[0]->reloads);
+  std::printf("%s peak=%d grenades=%d reloads=%d\n", FormatOutcome(out).c_str(), out.peakLive, bots[0]->grenadesThrown,
+              bots[0]->reloads);
 }
 
 TEST_F(MissionScene, BotBuysMagazinesWithCashAndThrowsGrenadesToWinMapOneLevelZero) {

@@ -41,10 +41,17 @@ class OnlineEndToEndTest : public OnlineTest {
 
   /// A record as another device of the player wrote it.
   static std::string CloudRecord(int version, int cash) {
-    json r = {{"SavedDataVersion", version}, {"Weapon", "1111"}, {"PlayerMoney", cash},
-              {"PlayerMapLevel", "9,3,0,0"}, {"MapIsUnlocked", "1,1,0,0"}, {"HeadshotNum", 40},
-              {"KillNum", 400},              {"HeadIndex", 6},           {"IsNeedDownLoadLeaderboard", 0},
-              {"Grenade", 12},               {"EquipmentWeapons", "Desert,MP5K"},
+    json r = {{"SavedDataVersion", version},
+              {"Weapon", "1111"},
+              {"PlayerMoney", cash},
+              {"PlayerMapLevel", "9,3,0,0"},
+              {"MapIsUnlocked", "1,1,0,0"},
+              {"HeadshotNum", 40},
+              {"KillNum", 400},
+              {"HeadIndex", 6},
+              {"IsNeedDownLoadLeaderboard", 0},
+              {"Grenade", 12},
+              {"EquipmentWeapons", "Desert,MP5K"},
               {"MapLevelStar", "333000000000,000000000000,000000000000,000000000000"},
               {"WeaponAttributeLevel", ""}};
     return r.dump();
@@ -72,8 +79,8 @@ TEST_F(OnlineEndToEndTest, AFirstStartWithoutACloudRecordUploadsVersionOne) {
 TEST_F(OnlineEndToEndTest, TheNewerSideWinsAndEqualVersionsWriteNothing) {
   struct Case {
     int local, cloud;
-    int versionAfter;   // local and cloud
-    int cashAfter;      // local
+    int versionAfter;  // local and cloud
+    int cashAfter;     // local
     bool cloudWritten;
   };
   int device = 0;
@@ -250,8 +257,9 @@ TEST_F(OnlineEndToEndTest, AnAvatarLandsOnItsRowAndABrokenOneIsIgnored) {
 TEST_F(OnlineEndToEndTest, TitleDataReachesThePromotionCatalogue) {
   std::vector<std::pair<game::PromotionType, std::string>> applied;
   std::optional<bool> showAtStart;
-  game::PlayFabManager::SetHooks({.applyJsonData = [&](game::PromotionType t, const std::string& m) { applied.emplace_back(t, m); },
-                                  .setFirstAppShowHighRecommented = [&](bool on) { showAtStart = on; }});
+  game::PlayFabManager::SetHooks(
+      {.applyJsonData = [&](game::PromotionType t, const std::string& m) { applied.emplace_back(t, m); },
+       .setFirstAppShowHighRecommented = [&](bool on) { showAtStart = on; }});
   ASSERT_TRUE(StartAndSettle());
   ASSERT_EQ(applied.size(), 2u);
   EXPECT_EQ(applied[0].first, game::PromotionType::Common);

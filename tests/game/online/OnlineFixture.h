@@ -252,7 +252,8 @@ class OnlineTest : public testing_support::EngineTest {
     kits::backend::BackendSettings::Overrides o;
     o.baseUrl = url;
     o.timeoutSeconds = timeoutSeconds;
-    engine->SetService(std::make_unique<kits::backend::BackendClient>(*engine, kits::backend::BackendSettings::Load(o)));
+    engine->SetService(
+        std::make_unique<kits::backend::BackendClient>(*engine, kits::backend::BackendSettings::Load(o)));
   }
   kits::backend::BackendClient& client() { return engine->Service<kits::backend::BackendClient>(); }
 
@@ -283,15 +284,19 @@ class OnlineTest : public testing_support::EngineTest {
   /// Until nothing is in flight for a few frames in a row (replies may start new requests).
   bool Settle(double seconds = 15.0) {
     int quiet = 0;
-    return Pump([&] {
-      quiet = client().pendingRequests() == 0 ? quiet + 1 : 0;
-      return quiet >= 5;
-    }, seconds);
+    return Pump(
+        [&] {
+          quiet = client().pendingRequests() == 0 ? quiet + 1 : 0;
+          return quiet >= 5;
+        },
+        seconds);
   }
   /// The start-up chain of a fresh manager has run to its end.
   bool StartAndSettle() {
     StartManager();
-    bool loggedIn = Pump([&] { return manager() && (manager()->IsLoginedPlayFab() || engine::Log::Contains("PlayFab Error CallBack")); });
+    bool loggedIn = Pump([&] {
+      return manager() && (manager()->IsLoginedPlayFab() || engine::Log::Contains("PlayFab Error CallBack"));
+    });
     return loggedIn && Settle();
   }
 

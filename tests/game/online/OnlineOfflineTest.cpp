@@ -74,7 +74,8 @@ TEST_F(OnlineOfflineTest, AFailedLoginIsLoggedWithItsCodeAndReport) {
   ASSERT_FALSE(errors.empty());
   EXPECT_THAT(errors.back(), ::testing::StartsWith("PlayFab Error CallBack 2 request Error Des: "));
   EXPECT_THAT(errors.back(), ::testing::HasSubstr("LoginWithCustomID"));
-  EXPECT_THAT(errors.back(), ::testing::Not(::testing::HasSubstr(engine::Application::device().deviceUniqueIdentifier)));
+  EXPECT_THAT(errors.back(),
+              ::testing::Not(::testing::HasSubstr(engine::Application::device().deviceUniqueIdentifier)));
 }
 
 }  // namespace

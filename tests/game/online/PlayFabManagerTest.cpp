@@ -60,9 +60,9 @@ TEST_F(PlayFabManagerTest, DisplayNamesAreNormalisedBeforeTheyAreStored) {
     for (int i = 0; i < 25; ++i) s += "僵";
     return s;
   }();
-  for (const auto& c : {Case{"ab", "ab   "}, Case{"", "Guest"}, Case{"Sharpshooter", "Sharpshooter"},
-                        Case{"ABCDEFGHIJKLMNOPQRSTUVWXY", "ABCDEFGHIJKLMNOPQRST"},
-                        Case{chinese25, chinese25.substr(0, 20 * 3)}}) {
+  for (const auto& c :
+       {Case{"ab", "ab   "}, Case{"", "Guest"}, Case{"Sharpshooter", "Sharpshooter"},
+        Case{"ABCDEFGHIJKLMNOPQRSTUVWXY", "ABCDEFGHIJKLMNOPQRST"}, Case{chinese25, chinese25.substr(0, 20 * 3)}}) {
     SCOPED_TRACE(c.given);
     m->UpdateDisplayName(c.given, false);
     EXPECT_EQ(ArchiveData::Instance().GetSelfName(), c.stored);
@@ -94,8 +94,8 @@ TEST_F(PlayFabManagerTest, TheProfileGivesCountryAndNameOnlyWhenTheyAreUsable) {
   struct Case {
     const char* what;
     kb::GetPlayerProfileResult profile;
-    std::string country;    // stored afterwards ("" = left alone)
-    bool nameReplaced;      // a random "Player" name was drawn
+    std::string country;  // stored afterwards ("" = left alone)
+    bool nameReplaced;    // a random "Player" name was drawn
   };
   const std::vector<Case> cases = {
       {"another player's", Profile("OTHER9", "", {"US"}), "", false},
@@ -126,9 +126,8 @@ TEST_F(PlayFabManagerTest, BoardRowsKeepTheFirstOfAnIdAndOnlyTheTopHundred) {
   int changed = 0;
   bus().AddEventListener(game::EventStringEnum::OnPlayFabLeaderBoardChanged, [&] { ++changed; });
   kb::GetLeaderboardResult result;
-  result.Leaderboard = {Entry("A", "Alpha", 0, 90, {"FR"}), Entry("B", "", 1, 80),
-                        Entry("A", "Alpha again", 2, 70), Entry("C", "Charlie", 99, 5, {"Unknown"}),
-                        Entry("SELF01", "Me", 100, 4)};
+  result.Leaderboard = {Entry("A", "Alpha", 0, 90, {"FR"}), Entry("B", "", 1, 80), Entry("A", "Alpha again", 2, 70),
+                        Entry("C", "Charlie", 99, 5, {"Unknown"}), Entry("SELF01", "Me", 100, 4)};
   m->isDownLoadingGlobalKillLeaderBoard = true;
   m->GetPlayerLeaderBoardResult(result, "GlobalKillLeaderboard_MaxNum");
 

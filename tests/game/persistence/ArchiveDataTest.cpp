@@ -93,17 +93,32 @@ TEST_F(ArchiveDataTest, EverySetterWritesThroughToItsKey) {
   a.SetIsNeedDownLoadLeaderboard(1);
 
   const std::pair<const char*, int> ints[] = {
-      {"PlayerMoney", 1234}, {"PlayerGold", 56}, {"BrakkaGrenadeNum", 7}, {"CureNum", 8},
-      {"ChooseMapBtn2", 4}, {"IsCostMapss_ChooseMapBtn2", 1}, {"WeaponBullet_AK47", 90},
-      {"WeaponUpgradeLevel_AK47", 3}, {"KillNum", 100}, {"HeadshotNum", 30}, {"SelfHeadIndex", 5},
-      {"IsMusicOn", 0}, {"IsSoundOn", 0}, {"HighAIQuality", 1}, {"RateUsOrNo", 1}, {"SignInTotalDays", 3},
-      {"SignInTime_Stamp", 1700000000}, {"FreeLuckDrawDay", 17}, {"SavedDataVersion", 9},
+      {"PlayerMoney", 1234},
+      {"PlayerGold", 56},
+      {"BrakkaGrenadeNum", 7},
+      {"CureNum", 8},
+      {"ChooseMapBtn2", 4},
+      {"IsCostMapss_ChooseMapBtn2", 1},
+      {"WeaponBullet_AK47", 90},
+      {"WeaponUpgradeLevel_AK47", 3},
+      {"KillNum", 100},
+      {"HeadshotNum", 30},
+      {"SelfHeadIndex", 5},
+      {"IsMusicOn", 0},
+      {"IsSoundOn", 0},
+      {"HighAIQuality", 1},
+      {"RateUsOrNo", 1},
+      {"SignInTotalDays", 3},
+      {"SignInTime_Stamp", 1700000000},
+      {"FreeLuckDrawDay", 17},
+      {"SavedDataVersion", 9},
       {"IsNeedDownLoadLeaderboard", 1},
   };
   for (auto [key, value] : ints) EXPECT_EQ(PlayerPrefs::GetInt(key, -999), value) << key;
   const std::pair<const char*, const char*> strings[] = {
-      {"ChooseMapName", "ChooseMapBtn2"}, {"CurrentWeapons_0", "AK47"}, {"CurrentWeapons_1", "AWM"},
-      {"LastUsedWeaponDisplayName", "AWM"}, {"TryWeaponString", "M249"}, {"SelfName", "Zed"},
+      {"ChooseMapName", "ChooseMapBtn2"}, {"CurrentWeapons_0", "AK47"},
+      {"CurrentWeapons_1", "AWM"},        {"LastUsedWeaponDisplayName", "AWM"},
+      {"TryWeaponString", "M249"},        {"SelfName", "Zed"},
       {"SelfCountryCode", "PT"},
   };
   for (auto [key, value] : strings) EXPECT_EQ(PlayerPrefs::GetString(key, "?"), value) << key;

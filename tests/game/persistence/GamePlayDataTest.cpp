@@ -36,7 +36,9 @@ class GamePlayDataTest : public testing_support::EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    GamePlayData::SetWeaponCatalogue({[] { return std::vector<std::string>{"Desert", "MP5K", "AK47"}; },
+    GamePlayData::SetWeaponCatalogue({[] {
+                                        return std::vector<std::string>{"Desert", "MP5K", "AK47"};
+                                      },
                                       [this] { ++initWeaponCalls; }});
     GamePlayData::SetOnlineChannel(&channel);
   }
@@ -77,9 +79,10 @@ class GamePlayDataTest : public testing_support::EngineTest {
     auto& a = archive();
     std::string s = PlayerPrefs::GetString("weapon") + "|" + std::to_string(a.GetPlayerCash()) + "|" +
                     std::to_string(a.GetHeadshotNum()) + "|" + std::to_string(a.GetKillNum()) + "|" +
-                    std::to_string(a.GetSelfHeadSpriteIndex()) + "|" + std::to_string(a.GetIsNeedDownLoadLeaderboard()) +
-                    "|" + std::to_string(a.GetGrenadeNum()) + "|" + a.GetEquipmentWeapons(0) + "," +
-                    a.GetEquipmentWeapons(1) + "|" + std::to_string(a.GetLocalSavedVersion());
+                    std::to_string(a.GetSelfHeadSpriteIndex()) + "|" +
+                    std::to_string(a.GetIsNeedDownLoadLeaderboard()) + "|" + std::to_string(a.GetGrenadeNum()) + "|" +
+                    a.GetEquipmentWeapons(0) + "," + a.GetEquipmentWeapons(1) + "|" +
+                    std::to_string(a.GetLocalSavedVersion());
     for (int n = 0; n <= 4; ++n) {
       std::string map = "ChooseMapBtn" + std::to_string(n);
       s += "|" + std::to_string(a.GetMapLevel(map)) + ":" + std::to_string(a.GetIsUnLockedNum(map)) + ":" +

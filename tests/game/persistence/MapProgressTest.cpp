@@ -27,7 +27,8 @@ TEST_F(MapProgressTest, TheMapTableStartsAsShipped) {
   EXPECT_EQ(m.mapHeadshots, 3);
   EXPECT_EQ(m.GuanKaCashReward, 2000);
   EXPECT_EQ(m.GuanKaGoldReward, 2);
-  EXPECT_THAT(m.GoNameList(), ::testing::ElementsAre("ChooseMapBtn1", "ChooseMapBtn2", "ChooseMapBtn3", "ChooseMapBtn4"));
+  EXPECT_THAT(m.GoNameList(),
+              ::testing::ElementsAre("ChooseMapBtn1", "ChooseMapBtn2", "ChooseMapBtn3", "ChooseMapBtn4"));
   EXPECT_THAT(m.m_mapNameList,
               ::testing::ElementsAre("Abandoned Town", "Military Area", "Enemy Barracks", "Biochemical Institute"));
 }
@@ -35,8 +36,12 @@ TEST_F(MapProgressTest, TheMapTableStartsAsShipped) {
 TEST_F(MapProgressTest, EachMapHasItsScene) {
   auto& m = UIMapData::Instance();
   const std::pair<const char*, const char*> cases[] = {
-      {"ChooseMapBtn1", "Scene12"}, {"ChooseMapBtn2", "Scene23"}, {"ChooseMapBtn3", "Scene42"},
-      {"ChooseMapBtn4", "Scene44"}, {"", "Scene1"}, {"chooseMapBtn1", "Scene1"},
+      {"ChooseMapBtn1", "Scene12"},
+      {"ChooseMapBtn2", "Scene23"},
+      {"ChooseMapBtn3", "Scene42"},
+      {"ChooseMapBtn4", "Scene44"},
+      {"", "Scene1"},
+      {"chooseMapBtn1", "Scene1"},
   };
   for (auto [name, scene] : cases) {
     m.currentMapName = name;

@@ -5,11 +5,14 @@
 #include <sstream>
 #include <string>
 
+#include <cmath>
 #include "engine/core/Application.h"
+#include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UISystem.h"
 #include "engine/ui/automation/ScriptRunner.h"
 #include "game/core/GameUtility.h"
@@ -20,9 +23,6 @@
 #include "kits/fps/Weapon.h"
 #include "kits/fps/WeaponHandler.h"
 #include "kits/touch/TouchControls.h"
-#include "engine/input/Input.h"
-#include "engine/ui/RectTransform.h"
-#include <cmath>
 #include "tests/game/mission/MissionFixture.h"
 
 namespace {

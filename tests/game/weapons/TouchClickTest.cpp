@@ -32,7 +32,9 @@ class TouchClickTest : public MissionTest {
   std::string TextOf(const char* name) {
     return GameUtility::FindDeepChild<engine::ui::Text>(buttons->transform(), name)->text();
   }
-  bool Shown(const char* name) { return GameUtility::FindDeepChild(buttons->transform(), name)->gameObject()->activeSelf(); }
+  bool Shown(const char* name) {
+    return GameUtility::FindDeepChild(buttons->transform(), name)->gameObject()->activeSelf();
+  }
   float TipsAlpha() { return buttons->trans_Tips->GetAlpha(); }
 
   ArchiveData& archive = ArchiveData::Instance();

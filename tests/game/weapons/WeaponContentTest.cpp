@@ -31,7 +31,7 @@ TEST_F(WeaponContentTest, RecordsAgreeWithTheKitTypesAndTheAttributeTable) {
     EXPECT_EQ(w->type->kind, kits::fps::ItemKind::UnitBank);
     ASSERT_TRUE(w->_bulletType);
     EXPECT_EQ(w->type->unitType, w->_bulletType);  // reloads take the record's ammunition
-    EXPECT_EQ(w->name, name);                       // file name = weapon name
+    EXPECT_EQ(w->name, name);                      // file name = weapon name
     ASSERT_TRUE(table.count(name));
     const auto& row = table.at(name);
     EXPECT_EQ(row.weaponIndex, w->weaponIndex);
@@ -134,14 +134,15 @@ TEST_F(WeaponContentTest, BadRecordsAreReportedWithTheField) {
       {"MissingItemType", true, "type: no item type at \"Data/ItemTypes/Nope\""},
       {"SwappedItemTypes", true, "is not a UnitBank item type"},
   };
-  engine::ResourceStore store({std::filesystem::path(OUTBREAK_TEST_FIXTURE_DIR) / "weapons" / "records",
-                               OUTBREAK_TEST_CONTENT_DIR});
+  engine::ResourceStore store(
+      {std::filesystem::path(OUTBREAK_TEST_FIXTURE_DIR) / "weapons" / "records", OUTBREAK_TEST_CONTENT_DIR});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
     engine::Log::Clear();
     auto w = store.Load<WeaponItem>(std::string("BadWeapons/") + c.file);
     EXPECT_EQ(w != nullptr, c.loads);
-    EXPECT_TRUE(engine::Log::Contains(c.error, engine::LogLevel::Error)) << ::testing::PrintToString(engine::Log::Errors());
+    EXPECT_TRUE(engine::Log::Contains(c.error, engine::LogLevel::Error))
+        << ::testing::PrintToString(engine::Log::Errors());
     EXPECT_TRUE(engine::Log::Contains(c.file, engine::LogLevel::Error));
     if (w) {
       EXPECT_EQ(w->type, nullptr);

@@ -58,8 +58,10 @@ TEST_F(WeaponHandleControlTest, AmmunitionSplitAtStartUp) {
   for (Case c : {Case{25, 25, 0}, Case{30, 30, 0}, Case{31, 30, 1}, Case{100, 30, 70}, Case{0, 0, 0},
                  Case{std::nullopt, 30, 150} /* the record's 180 */}) {
     SCOPED_TRACE(c.stored.value_or(-1));
-    if (c.stored) archive.SetWeaponBulletCount("MP5K", *c.stored);
-    else engine::PlayerPrefs::DeleteKey("WeaponBullet_MP5K");
+    if (c.stored)
+      archive.SetWeaponBulletCount("MP5K", *c.stored);
+    else
+      engine::PlayerPrefs::DeleteKey("WeaponBullet_MP5K");
     StartMission();
     EXPECT_EQ(KitWeapon("MP5K")->ammoCount, c.loaded);
     EXPECT_EQ(Spare("MP5K"), c.spare);

@@ -79,7 +79,8 @@ TEST_F(WeaponZoomTest, AnotherSniperWeaponsHideIsIgnored) {
     bool shownAfter;
   };
   // Switching between two sniper weapons: the new one shows before the old one's hide arrives.
-  for (Step s : {Step{true, "AWM", true}, Step{true, "AWM2", true}, Step{false, "AWM", true}, Step{false, "AWM2", false}}) {
+  for (Step s :
+       {Step{true, "AWM", true}, Step{true, "AWM2", true}, Step{false, "AWM", true}, Step{false, "AWM2", false}}) {
     Bus().TriggerEvent(EventStringEnum::OnAWMSelected, s.show, std::string(s.name));
     EXPECT_EQ(ButtonShown(), s.shownAfter) << s.show << " " << s.name;
     EXPECT_EQ(hooks.isSniper, s.shownAfter);
@@ -99,7 +100,8 @@ TEST_F(WeaponZoomTest, ButtonTogglesTheScopeAndTheOverlayFollows) {
   zoomBtn->_zoomBtn->onClick.Invoke();
   EXPECT_FALSE(player->Zoom.Active());
   EXPECT_FALSE(hooks.isSniperZoom);
-  for (auto* image : overlay->gameObject()->GetComponentsInChildren<engine::ui::Image>()) EXPECT_FALSE(image->enabled());
+  for (auto* image : overlay->gameObject()->GetComponentsInChildren<engine::ui::Image>())
+    EXPECT_FALSE(image->enabled());
   // The overlay is twice as wide as the screen is high.
   auto* rect = dynamic_cast<engine::ui::RectTransform*>(overlay->transform());
   ASSERT_NE(rect, nullptr);
@@ -149,7 +151,7 @@ TEST_F(WeaponZoomTest, ReloadRingFollowsRealTimeAtThirtyFramesPerSecond) {
   auto* fill = Find<engine::ui::Image>("FillImage");
   pad->OnStartReload();
   Step(61);
-  EXPECT_FALSE(ring->activeSelf());  // hidden after 2 s ...
+  EXPECT_FALSE(ring->activeSelf());              // hidden after 2 s ...
   EXPECT_NEAR(fill->fillAmount(), 0.5f, 0.02f);  // ... still half full
 }
 
@@ -188,8 +190,9 @@ TEST_F(WeaponZoomTest, EmptyMagazineReloadWaitsLongerForASniper) {
     bool zoomed;
     float delay;
   };
-  for (Case c : {Case{"Desert", false, ZoomReload::kReloadDelay}, Case{"AWM", true, ZoomReload::kSniperZoomedReloadDelay},
-                 Case{"AWM", false, ZoomReload::kSniperReloadDelay}}) {
+  for (Case c :
+       {Case{"Desert", false, ZoomReload::kReloadDelay}, Case{"AWM", true, ZoomReload::kSniperZoomedReloadDelay},
+        Case{"AWM", false, ZoomReload::kSniperReloadDelay}}) {
     SCOPED_TRACE(std::string(c.weapon) + (c.zoomed ? " zoomed" : ""));
     StartWithHud(c.weapon);
     driver->RunFor(0.3f);

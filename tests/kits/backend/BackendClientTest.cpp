@@ -48,7 +48,8 @@ class BackendClientTest : public testing_support::EngineTest {
     root = testing_support::MakeTempDir("backend-client");
     std::filesystem::create_directories(root / "content" / "Downloads" / "Promotion");
     std::filesystem::create_directories(root / "content" / "TitleData");
-    std::ofstream(root / "content" / "Downloads" / "Promotion" / "icon.png", std::ios::binary) << std::string(5000, 'p');
+    std::ofstream(root / "content" / "Downloads" / "Promotion" / "icon.png", std::ios::binary)
+        << std::string(5000, 'p');
     std::ofstream(root / "content" / "TitleData" / "Promotion.json") << R"({"v":1})";
     ::backend::ServerConfig config;
     config.port = 0;
@@ -198,8 +199,9 @@ TEST_F(BackendClientTest, LoginThenEveryCallRoundTrips) {
   ASSERT_TRUE(url.result);
   std::optional<std::vector<uint8_t>> bytes;
   std::optional<PlayFabError> downloadError;
-  client->Download(url.result->URL, [&](const std::vector<uint8_t>& b) { Mark(), bytes = b; },
-                   [&](const PlayFabError& e) { Mark(), downloadError = e; });
+  client->Download(
+      url.result->URL, [&](const std::vector<uint8_t>& b) { Mark(), bytes = b; },
+      [&](const PlayFabError& e) { Mark(), downloadError = e; });
   StepUntil([&] { return bytes || downloadError; });
   ASSERT_TRUE(bytes) << downloadError->GenerateErrorReport();
   EXPECT_EQ(bytes->size(), 5000u);
@@ -238,7 +240,8 @@ TEST_F(BackendClientTest, ErrorEnvelopeMapsOntoPlayFabError) {
 
   // The ticket is a secret: it appears in no report and no log line.
   EXPECT_EQ(refused.error->GenerateErrorReport().find(login.SessionTicket), std::string::npos);
-  for (const auto& entry : engine::Log::Entries()) EXPECT_EQ(entry.message.find(login.SessionTicket), std::string::npos);
+  for (const auto& entry : engine::Log::Entries())
+    EXPECT_EQ(entry.message.find(login.SessionTicket), std::string::npos);
 
   client->ForgetAllCredentials();
   EXPECT_FALSE(client->IsClientLoggedIn());
@@ -263,8 +266,8 @@ TEST_F(BackendClientTest, TimeoutArrivesAsAnErrorWhileFramesKeepRunning) {
   MakeClient("http://127.0.0.1:" + std::to_string(silent.port), 0.3);
   Outcome<GetTitleDataResult> out;
   auto [ok, err] = Into(out);
-  client->LoginWithCustomID({"", "slow", true}, [&](const LoginResult&) { Mark(); },
-                            [&](const PlayFabError& e) { Mark(), out.error = e; });
+  client->LoginWithCustomID(
+      {"", "slow", true}, [&](const LoginResult&) { Mark(); }, [&](const PlayFabError& e) { Mark(), out.error = e; });
   int64_t frames = StepUntil([&] { return out.done(); });
   ASSERT_TRUE(out.error);
   EXPECT_EQ(out.error->ErrorCode, PlayFabErrorCode::ConnectionTimeout) << out.error->GenerateErrorReport();
@@ -297,7 +300,8 @@ TEST_F(BackendClientTest, GarbageRepliesBecomeErrorsNeverHalfResults) {
       {"ticket of the wrong type", 200, R"({"code":200,"status":"OK","data":{"SessionTicket":5,"PlayFabId":"A"}})"},
       {"bad date", 200,
        R"({"code":200,"status":"OK","data":{"SessionTicket":"t","PlayFabId":"A","LastLoginTime":"yesterday"}})"},
-      {"error status with a success body", 500, R"({"code":200,"status":"OK","data":{"SessionTicket":"t","PlayFabId":"A"}})"},
+      {"error status with a success body", 500,
+       R"({"code":200,"status":"OK","data":{"SessionTicket":"t","PlayFabId":"A"}})"},
       {"error envelope without a code", 400, R"({"code":400,"status":"BadRequest","error":"InvalidParams"})"},
       {"truncated", 200, R"({"code":200,"status":"OK","data":{"SessionTicket":"t","Pla)"},
   };
@@ -332,7 +336,8 @@ TEST_F(BackendClientTest, DownloadsAreCappedAndCheckTheStatus) {
   auto fetch = [&](const std::string& url) {
     std::optional<std::vector<uint8_t>> bytes;
     std::optional<PlayFabError> error;
-    client->Download(url, [&](const std::vector<uint8_t>& b) { bytes = b; }, [&](const PlayFabError& e) { error = e; });
+    client->Download(
+        url, [&](const std::vector<uint8_t>& b) { bytes = b; }, [&](const PlayFabError& e) { error = e; });
     StepUntil([&] { return bytes || error; });
     EXPECT_FALSE(bytes) << url;
     return error.value_or(PlayFabError{});
@@ -348,10 +353,13 @@ TEST_F(BackendClientTest, ShutdownWithRequestsInFlightIsCleanAndSilent) {
   SilentListener silent;
   MakeClient("http://127.0.0.1:" + std::to_string(silent.port), 30.0);
   for (int i = 0; i < 5; ++i)
-    client->GetTitleData({}, [&](const GetTitleDataResult&) { Mark(); }, [&](const PlayFabError&) { Mark(); });
-  client->LoginWithCustomID({"", "bye", true}, [&](const LoginResult&) { Mark(); }, [&](const PlayFabError&) { Mark(); });
-  client->Download("http://127.0.0.1:" + std::to_string(silent.port) + "/x", [&](const auto&) { Mark(); },
-                   [&](const PlayFabError&) { Mark(); });
+    client->GetTitleData(
+        {}, [&](const GetTitleDataResult&) { Mark(); }, [&](const PlayFabError&) { Mark(); });
+  client->LoginWithCustomID(
+      {"", "bye", true}, [&](const LoginResult&) { Mark(); }, [&](const PlayFabError&) { Mark(); });
+  client->Download(
+      "http://127.0.0.1:" + std::to_string(silent.port) + "/x", [&](const auto&) { Mark(); },
+      [&](const PlayFabError&) { Mark(); });
   Step(3);
   EXPECT_EQ(callbacks, 5) << "the not-logged-in refusals";
   client.reset();  // must not wait out the 30 s timeout, nor leave a thread behind
@@ -364,7 +372,8 @@ TEST_F(BackendClientTest, WorksAsAnEngineService) {
   BackendClient& service = engine->Service<BackendClient>();
   ::unsetenv("OUTBREAK_BACKEND_URL");
   bool ok = false;
-  service.LoginWithCustomID({"", "service", true}, [&](const LoginResult&) { ok = true; }, nullptr);
+  service.LoginWithCustomID(
+      {"", "service", true}, [&](const LoginResult&) { ok = true; }, nullptr);
   StepUntil([&] { return ok; });
   EXPECT_TRUE(service.IsClientLoggedIn());
 }

@@ -50,20 +50,23 @@ TEST(DecodeTest, StrictAboutEveryFieldTheResultNeeds) {
   auto good = leaderboard(R"([{"PlayFabId":"A","StatValue":-5,"Position":0,"DisplayName":"Ann"}])");
   ASSERT_TRUE(std::holds_alternative<GetLeaderboardResult>(good));
   EXPECT_EQ(std::get<GetLeaderboardResult>(good).Leaderboard[0].StatValue, -5);
-  for (const char* bad : {R"([{"StatValue":1,"Position":0}])", R"([{"PlayFabId":"A","StatValue":4294967296,"Position":0}])",
-                          R"([{"PlayFabId":"A","StatValue":1,"Position":-1}])", R"([{"PlayFabId":"A","StatValue":1.5,"Position":0}])",
-                          R"("rows")", R"([{"PlayFabId":"A","StatValue":1,"Position":0,"Profile":{"PlayerId":7}}])"}) {
+  for (const char* bad :
+       {R"([{"StatValue":1,"Position":0}])", R"([{"PlayFabId":"A","StatValue":4294967296,"Position":0}])",
+        R"([{"PlayFabId":"A","StatValue":1,"Position":-1}])", R"([{"PlayFabId":"A","StatValue":1.5,"Position":0}])",
+        R"("rows")", R"([{"PlayFabId":"A","StatValue":1,"Position":0,"Profile":{"PlayerId":7}}])"}) {
     auto r = leaderboard(bad);
     ASSERT_TRUE(std::holds_alternative<PlayFabError>(r)) << bad;
     EXPECT_EQ(std::get<PlayFabError>(r).ErrorCode, PlayFabErrorCode::JsonParseError) << bad;
   }
   auto data = DecodeReply<GetUserDataResult>(
-      200, R"({"code":200,"status":"OK","data":{"DataVersion":3,"Data":{"k":{"Value":"v","LastUpdated":"2024-01-01T00:00:00Z","Permission":"Sometimes"}}}})",
+      200,
+      R"({"code":200,"status":"OK","data":{"DataVersion":3,"Data":{"k":{"Value":"v","LastUpdated":"2024-01-01T00:00:00Z","Permission":"Sometimes"}}}})",
       "/Client/GetUserData");
   EXPECT_TRUE(std::holds_alternative<PlayFabError>(data));
 
   auto err = DecodeReply<LoginResult>(
-      429, R"({"code":429,"status":"TooManyRequests","error":"APIClientRequestRateLimitExceeded","errorCode":1199,"errorMessage":"slow","errorDetails":{"x":["a","b"]}})",
+      429,
+      R"({"code":429,"status":"TooManyRequests","error":"APIClientRequestRateLimitExceeded","errorCode":1199,"errorMessage":"slow","errorDetails":{"x":["a","b"]}})",
       "/Client/LoginWithCustomID");
   ASSERT_TRUE(std::holds_alternative<PlayFabError>(err));
   const auto& e = std::get<PlayFabError>(err);

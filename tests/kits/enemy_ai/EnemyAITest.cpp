@@ -65,9 +65,9 @@ TEST(EnemyAiSide, SideIsSeenFromTheTargetsFacing) {
     float targetYaw;
     HitSide side;
   } cases[] = {
-      {{0, 0, 2}, 0, HitSide::Front},     {{0, 0, -2}, 0, HitSide::Back},   {{2, 0, 0}, 0, HitSide::Right},
-      {{-2, 0, 0}, 0, HitSide::Left},     {{1.9f, 0, 2}, 0, HitSide::Front}, {{2, 0, 1.9f}, 0, HitSide::Right},
-      {{2, 0, 0}, 90, HitSide::Front},    {{0, 0, 2}, 90, HitSide::Left},    {{0, 0, 2}, 180, HitSide::Back},
+      {{0, 0, 2}, 0, HitSide::Front},  {{0, 0, -2}, 0, HitSide::Back},    {{2, 0, 0}, 0, HitSide::Right},
+      {{-2, 0, 0}, 0, HitSide::Left},  {{1.9f, 0, 2}, 0, HitSide::Front}, {{2, 0, 1.9f}, 0, HitSide::Right},
+      {{2, 0, 0}, 90, HitSide::Front}, {{0, 0, 2}, 90, HitSide::Left},    {{0, 0, 2}, 180, HitSide::Back},
       {{0, 5, 0}, 0, HitSide::Front},  // straight above: no side, counts as in front
   };
   for (const auto& c : cases) {
@@ -115,10 +115,12 @@ TEST_F(EnemyAiTest, PatrolsItsWaypointsInALoop) {
   EXPECT_EQ(ai->birthPoint, Vector3(-10, 0, -10));
 
   std::vector<int> visited;
-  RunUntil([&] {
-    if (visited.empty() || visited.back() != ai->currentWaypoint()) visited.push_back(ai->currentWaypoint());
-    return visited.size() >= 5;
-  }, 60.0f);
+  RunUntil(
+      [&] {
+        if (visited.empty() || visited.back() != ai->currentWaypoint()) visited.push_back(ai->currentWaypoint());
+        return visited.size() >= 5;
+      },
+      60.0f);
   EXPECT_EQ(visited, (std::vector<int>{0, 1, 2, 0, 1})) << "three points, then the first again";
   EXPECT_EQ(ai->state(), AIState::Patrol);
   EXPECT_FLOAT_EQ(ai->agent()->speed, ai->runSpeed);
@@ -397,9 +399,7 @@ TEST_F(EnemyAiTest, RapidHitsOnOneEnemyMergeIntoOneNumberAndStayCapped) {
       {"a burst inside the window is one number", {{0, a}, {0.1f, a}, {0.1f, nearA}}, {30}},
       {"a hit after the window starts a new one", {{0, a}, {0.35f, a}}, {10, 10}},
       {"another enemy keeps its own number", {{0, a}, {0.05f, b}, {0.05f, a}}, {20, 10}},
-      {"over the cap the enemy's oldest goes",
-       {{0, b}, {0, a}, {0.35f, a}, {0.35f, a}, {0.35f, a}},
-       {10, 10, 10, 10}},
+      {"over the cap the enemy's oldest goes", {{0, b}, {0, a}, {0.35f, a}, {0.35f, a}, {0.35f, a}}, {10, 10, 10, 10}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

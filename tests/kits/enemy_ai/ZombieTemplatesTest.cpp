@@ -69,8 +69,8 @@ TEST_P(ZombieTemplate, BuildsWithEverythingAnEnemyNeeds) {
   auto* anim = z->GetComponent<Animator>();
   ASSERT_NE(anim, nullptr);
   ASSERT_TRUE(anim->controller);
-  for (const char* p : {"Walk", "Run", "StraightRun", "Attack", "Jump01", "Jump02", "Jump03", "Walk Backwards", "Dead",
-                        "Faint"})
+  for (const char* p :
+       {"Walk", "Run", "StraightRun", "Attack", "Jump01", "Jump02", "Jump03", "Walk Backwards", "Dead", "Faint"})
     EXPECT_TRUE(anim->HasParameter(p)) << p;
   EXPECT_NE(z->GetComponent<AudioSource>(), nullptr);
   auto* sounds = z->GetComponent<EnemySounds>();
@@ -133,7 +133,8 @@ TEST(ZombieRoster, EveryEnemyTableNameHasATemplate) {
   const std::set<std::string> have(names.begin(), names.end());
   std::set<std::string> used;
   for (int map = 0; map < 4; ++map) {
-    const auto file = std::filesystem::path(OUTBREAK_TEST_CONTENT_DIR) / "TextEnemy" / ("TextEnemy" + std::to_string(map) + ".json");
+    const auto file =
+        std::filesystem::path(OUTBREAK_TEST_CONTENT_DIR) / "TextEnemy" / ("TextEnemy" + std::to_string(map) + ".json");
     std::ifstream in(file);
     ASSERT_TRUE(in) << file;
     const auto table = nlohmann::json::parse(in);

@@ -61,9 +61,12 @@ int main(int argc, char** argv) {
   float cx = 0, cy = 0, cz = 0, pitch = 0, yaw = 0;
   for (int i = 1; i + 1 < argc; i += 2) {
     std::string a = argv[i], v = argv[i + 1];
-    if (a == "--out") out = v;
-    else if (a == "--seconds") seconds = std::strtof(v.c_str(), nullptr);
-    else if (a == "--pose") pose = v;
+    if (a == "--out")
+      out = v;
+    else if (a == "--seconds")
+      seconds = std::strtof(v.c_str(), nullptr);
+    else if (a == "--pose")
+      pose = v;
     else if (a == "--camera" && std::sscanf(v.c_str(), "%f,%f,%f,%f,%f", &cx, &cy, &cz, &pitch, &yaw) == 5)
       moveCamera = true;
     else if (a == "--size" && std::sscanf(v.c_str(), "%dx%d", &width, &height) == 2) {
@@ -94,8 +97,8 @@ int main(int argc, char** argv) {
   if (moveCamera) cam->transform()->SetPositionAndRotation({cx, cy, cz}, Quat::Euler(pitch, yaw, 0));
 
   // Front row: the ten regulars; back row: the four bosses.
-  const char* regulars[] = {"ZombieWalker", "ZombieRunner", "ZombieWorker", "ZombiePolice", "ZombieSoldier",
-                            "ZombieArmored", "ZombieHazmat", "ZombieBrute", "ZombieScientist", "ZombieMutant"};
+  const char* regulars[] = {"ZombieWalker",  "ZombieRunner", "ZombieWorker", "ZombiePolice",    "ZombieSoldier",
+                            "ZombieArmored", "ZombieHazmat", "ZombieBrute",  "ZombieScientist", "ZombieMutant"};
   const char* bosses[] = {"BossButcher", "BossJuggernaut", "BossWarlord", "BossAbomination"};
   std::vector<kits::ai::EnemyAI*> all;
   auto place = [&](const char* name, Vector3 at) {

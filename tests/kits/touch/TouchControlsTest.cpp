@@ -347,10 +347,7 @@ TEST_F(TouchControlsTest, MotionTurnsOnlyWhileCapturedOrRightHeld) {
     bool captured, rightHeld;
     float mouseX;
   } cases[] = {
-      {false, false, 0.0f},
-      {false, true, 2.0f},
-      {true, false, 2.0f},
-      {true, true, 2.0f},  // counted once
+      {false, false, 0.0f}, {false, true, 2.0f}, {true, false, 2.0f}, {true, true, 2.0f},  // counted once
   };
   for (const auto& c : cases) {
     if (c.captured) Click({400, 500});
