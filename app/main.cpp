@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/Showcase.h"
+#include "app/runtime/GameRuntime.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
@@ -199,13 +200,6 @@ game::mission::MissionOptions MissionOptionsOf(const Options& o) {
   return mo;
 }
 
-// Turns its object steadily; the demo scene is made of these.
-struct Spin : MonoBehaviour {
-  Vector3 degreesPerSecond{0, 45, 0};
-  void Update() override { transform()->Rotate(degreesPerSecond * Time::deltaTime()); }
-  void Serialize(Archive& ar) override { ar.Field("degreesPerSecond", degreesPerSecond); }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -215,20 +209,7 @@ int main(int argc, char** argv) {
     PrintHelp();
     return 0;
   }
-  ComponentRegistry::Instance().Register<Spin>("Spin");
-  RegisterImageResources();
-  RegisterRenderComponents();
-  RegisterAudioComponents();
-  RegisterAnimComponents();
-  RegisterTweenComponents();
-  // The mission scenes carry colliders and the object pool.
-  RegisterPhysicsComponents();
-  RegisterNavComponents();
-  kits::RegisterPoolComponents();
-  ui::RegisterUIComponents();
-  game::RegisterGameUIComponents();
-  // Every mission scene carries the player rig, the kits and the mission rules.
-  game::mission::RegisterMissionRuntime();
+  outbreak::RegisterGameRuntime();
 
   if (options.bot && !options.mission) {
     std::fprintf(stderr, "outbreak: --bot and --bot-idle play a mission; give --mission MAP LEVEL too\n");

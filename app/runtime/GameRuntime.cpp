@@ -1,0 +1,31 @@
+#include "app/runtime/GameRuntime.h"
+
+#include "engine/core/MonoBehaviour.h"
+#include "engine/core/Serialize.h"
+#include "game/mission/bot/MissionRun.h"
+#include "game/ui/GameUI.h"
+
+namespace outbreak {
+
+namespace {
+
+using namespace engine;
+
+// Turns its object steadily; the render demo scene is made of these.
+struct Spin : MonoBehaviour {
+  Vector3 degreesPerSecond{0, 45, 0};
+  void Update() override { transform()->Rotate(degreesPerSecond * Time::deltaTime()); }
+  void Serialize(Archive& ar) override { ar.Field("degreesPerSecond", degreesPerSecond); }
+};
+
+}  // namespace
+
+void RegisterGameRuntime() {
+  ComponentRegistry::Instance().Register<Spin>("Spin");
+  // The engine modules, the kits and the mission rules that every mission scene carries.
+  game::mission::RegisterMissionRuntime();
+  // The window manager and the UI helpers of every screen.
+  game::RegisterGameUIComponents();
+}
+
+}  // namespace outbreak
