@@ -24,6 +24,21 @@ class PlayerPrefs {
   /// Writes are durable as they happen; kept for callers that flush by habit.
   static void Save() {}
 
+  /// Several writes of the game's store as one: all land or none does, across a kill at any moment.
+  /// Scoped: leaving the scope commits, an exception rolls back; nests; reads inside see its writes.
+  /// See PreferenceStore::Batch for Commit and Cancel.
+  ///
+  ///   {
+  ///     engine::PlayerPrefs::Batch batch;
+  ///     engine::PlayerPrefs::SetInt("Cash", cash - price);
+  ///     engine::PlayerPrefs::SetInt("Owned_" + item, 1);
+  ///     if (!batch.Commit()) return;  // nothing paid, nothing granted; the error is logged
+  ///   }
+  class Batch : public PreferenceStore::Batch {
+   public:
+    Batch() : PreferenceStore::Batch(Store()) {}
+  };
+
   static PreferenceStore& Store();
   static constexpr const char* kFileName = "prefs.db";
 };

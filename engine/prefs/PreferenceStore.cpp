@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
+#include <exception>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -185,6 +186,10 @@ int BindText(sqlite3_stmt* s, int index, std::string_view text) {
   return sqlite3_bind_text64(s, index, text.empty() ? "" : text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
 }
 
+// True when no transaction is open on the connection: none was begun, or SQLite ended one itself
+// after an error such as a full disk.
+bool NoTransaction(sqlite3* db) { return !db || sqlite3_get_autocommit(db) != 0; }
+
 // Ends the statement's read or write as soon as the caller is done with its row.
 struct ResetOnExit {
   sqlite3_stmt* statement;
@@ -242,6 +247,7 @@ void PreferenceStore::Open() {
 }
 
 void PreferenceStore::Close(bool checkpoint) noexcept {
+  levels_.clear();  // closing rolls back a batch left open
   for (sqlite3_stmt** s : {&select_, &has_, &upsert_, &delete_, &deleteAll_})
     sqlite3_finalize(std::exchange(*s, nullptr));
   if (db_ && !checkpoint) sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
@@ -273,9 +279,108 @@ bool PreferenceStore::Query(sqlite3_stmt* statement, std::string_view action, st
 }
 
 void PreferenceStore::Execute(sqlite3_stmt* statement, std::string_view action, std::string_view key) {
-  // Autocommit: the statement is its own transaction, rolled back whole if it fails.
+  // Outside a batch the statement is its own transaction, rolled back whole if it fails.
   const int rc = sqlite3_step(statement);
-  if (rc != SQLITE_DONE) ReportError(action, key, rc);
+  if (rc == SQLITE_DONE) return;
+  ReportError(action, key, rc);
+  NoteWriteFailed();
+}
+
+bool PreferenceStore::RunTransactionStatement(const std::string& sql) {
+  const int rc = db_ ? sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr) : SQLITE_MISUSE;
+  if (rc == SQLITE_OK) return true;
+  Log::Write(LogLevel::Error, "Preference store '" + path_.string() + "': " + sql + " failed: " + Describe(db_, rc));
+  return false;
+}
+
+bool PreferenceStore::WriteAllowed(std::string_view action, std::string_view key) {
+  if (levels_.empty()) return true;
+  if (levels_.front().started && NoTransaction(db_)) {
+    // The batch's transaction is gone; a write now would commit on its own, outside the batch.
+    for (Level& level : levels_) level.failed = true;
+  }
+  if (!levels_.back().failed) return true;
+  std::string shown(key.substr(0, kKeyShownInLog));
+  if (key.size() > kKeyShownInLog) shown += "...";
+  Log::Write(LogLevel::Error, "Preference store '" + path_.string() + "': " + std::string(action) + " '" + shown +
+                                  "' skipped: its batch has failed and will be rolled back");
+  return false;
+}
+
+void PreferenceStore::NoteWriteFailed() {
+  if (!levels_.empty()) levels_.back().failed = true;
+}
+
+size_t PreferenceStore::BeginBatch() {
+  Level level;
+  const size_t number = levels_.size() + 1;
+  if (levels_.empty())
+    // IMMEDIATE takes the write lock now, so a busy file fails here and not halfway through.
+    level.started = RunTransactionStatement("BEGIN IMMEDIATE");
+  else if (!levels_.back().failed && !NoTransaction(db_))
+    level.started = RunTransactionStatement("SAVEPOINT batch" + std::to_string(number));
+  level.failed = !level.started;
+  levels_.push_back(level);
+  return number;
+}
+
+bool PreferenceStore::EndBatch(size_t number, bool keep) {
+  if (number == 0 || number > levels_.size()) return false;
+  if (number != levels_.size()) {
+    Log::Write(LogLevel::Error, "Preference store '" + path_.string() +
+                                    "': a batch was ended before the batches inside it; their writes are dropped");
+    while (levels_.size() > number) EndBatch(levels_.size(), false);
+    levels_.back().failed = true;
+  }
+  const Level level = levels_.back();
+  levels_.pop_back();
+  const bool lost = level.started && NoTransaction(db_);
+  bool kept = false;
+  if (level.started && !lost) {
+    const std::string name = "batch" + std::to_string(number);
+    if (number == 1) {
+      if (keep && !level.failed) kept = RunTransactionStatement("COMMIT");
+      if (!kept && !NoTransaction(db_)) RunTransactionStatement("ROLLBACK");
+    } else {
+      if (keep && !level.failed) kept = RunTransactionStatement("RELEASE " + name);
+      if (!kept) {
+        RunTransactionStatement("ROLLBACK TO " + name);
+        RunTransactionStatement("RELEASE " + name);
+      }
+    }
+  }
+  if (lost)
+    for (Level& outer : levels_) outer.failed = true;
+  if (keep && !kept) {
+    // The enclosing batch meant to keep these writes too: it cannot land without them.
+    if (!levels_.empty()) levels_.back().failed = true;
+    Log::Write(LogLevel::Error, "Preference store '" + path_.string() + "': a batch of writes failed; none of them " +
+                                    (levels_.empty() ? "was kept" : "will be kept"));
+  }
+  return kept;
+}
+
+PreferenceStore::Batch::Batch(PreferenceStore& store)
+    : store_(store), level_(store.BeginBatch()), uncaught_(std::uncaught_exceptions()) {}
+
+PreferenceStore::Batch::~Batch() {
+  if (!open_) return;
+  if (std::uncaught_exceptions() > uncaught_)
+    Cancel();
+  else
+    Commit();
+}
+
+bool PreferenceStore::Batch::Commit() {
+  if (!open_) return false;
+  open_ = false;
+  return store_.EndBatch(level_, true);
+}
+
+void PreferenceStore::Batch::Cancel() {
+  if (!open_) return;
+  open_ = false;
+  store_.EndBatch(level_, false);
 }
 
 int PreferenceStore::GetInt(std::string_view key, int defaultValue) const {
@@ -308,32 +413,35 @@ std::string PreferenceStore::GetString(std::string_view key, std::string_view de
 }
 
 void PreferenceStore::SetInt(std::string_view key, int value) {
+  if (!WriteAllowed("write", key)) return;
   ResetOnExit reset{upsert_};
-  if (!Bound(BindText(upsert_, 1, key), "write", key)) return;
+  if (!Bound(BindText(upsert_, 1, key), "write", key)) return NoteWriteFailed();
   sqlite3_bind_int(upsert_, 2, static_cast<int>(Type::Int));
   sqlite3_bind_int64(upsert_, 3, value);
   Execute(upsert_, "write", key);
 }
 
 void PreferenceStore::SetFloat(std::string_view key, float value) {
+  if (!WriteAllowed("write", key)) return;
   if (std::isnan(value)) {
     Log::Write(LogLevel::Error, "Preference store '" + path_.string() + "': refused NaN for '" +
                                     std::string(key.substr(0, kKeyShownInLog)) + "'; the previous value stays");
-    return;
+    return NoteWriteFailed();
   }
   ResetOnExit reset{upsert_};
-  if (!Bound(BindText(upsert_, 1, key), "write", key)) return;
+  if (!Bound(BindText(upsert_, 1, key), "write", key)) return NoteWriteFailed();
   sqlite3_bind_int(upsert_, 2, static_cast<int>(Type::Float));
   sqlite3_bind_double(upsert_, 3, static_cast<double>(value));
   Execute(upsert_, "write", key);
 }
 
 void PreferenceStore::SetString(std::string_view key, std::string_view value) {
+  if (!WriteAllowed("write", key)) return;
   ResetOnExit reset{upsert_};
-  if (!Bound(BindText(upsert_, 1, key), "write", key)) return;
+  if (!Bound(BindText(upsert_, 1, key), "write", key)) return NoteWriteFailed();
   sqlite3_bind_int(upsert_, 2, static_cast<int>(Type::String));
   // An unbound value would be stepped as NULL and replace the old entry, so stop here.
-  if (!Bound(BindText(upsert_, 3, value), "write", key)) return;
+  if (!Bound(BindText(upsert_, 3, value), "write", key)) return NoteWriteFailed();
   Execute(upsert_, "write", key);
 }
 
@@ -343,12 +451,14 @@ bool PreferenceStore::HasKey(std::string_view key) const {
 }
 
 void PreferenceStore::DeleteKey(std::string_view key) {
+  if (!WriteAllowed("delete", key)) return;
   ResetOnExit reset{delete_};
-  if (!Bound(BindText(delete_, 1, key), "delete", key)) return;
+  if (!Bound(BindText(delete_, 1, key), "delete", key)) return NoteWriteFailed();
   Execute(delete_, "delete", key);
 }
 
 void PreferenceStore::DeleteAll() {
+  if (!WriteAllowed("delete all", "*")) return;
   ResetOnExit reset{deleteAll_};
   Execute(deleteAll_, "delete all", "*");
 }

@@ -9,9 +9,29 @@
 // Failures never throw after construction: they are logged as errors, Gets return the default and
 // a failed Set or Delete leaves the previous entry in place.
 // Not thread-safe: use one store from one thread (the game's main thread).
+//
+// Several writes that belong together (a price and what it buys, a reward and the mark that it was
+// taken) go in one Batch: the file then holds all of them or none of them, whatever moment the
+// process is killed at. Inside a batch reads see the batch's own writes; the writes become durable
+// together when the outermost batch commits.
+//
+//   {
+//     engine::PreferenceStore::Batch batch(store);  // or engine::PlayerPrefs::Batch for the game's store
+//     const int gold = store.GetInt("Gold");
+//     if (gold < price) return;                      // nothing written: nothing to commit
+//     store.SetInt("Gold", gold - price);
+//     store.SetInt("Grenades", store.GetInt("Grenades") + 1);
+//     if (!batch.Commit()) return;                   // neither landed; the error is logged
+//   }                                                // leaving the scope commits, an exception rolls back
+//
+// Batches nest: an inner batch joins the outer one and lands only when the outer commits. An inner
+// Cancel undoes only the inner writes; an inner batch whose write failed makes the outer fail too,
+// so a caller never commits half of what it meant. A batch costs one commit for all its writes, so
+// it is also the fast way to write many keys.
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -50,6 +70,37 @@ class PreferenceStore {
   /// The file as given to the constructor (not canonicalised).
   const std::filesystem::path& Path() const;
 
+  /// An all-or-nothing group of writes on one store, ended innermost first (scoped use does that).
+  /// The store must outlive it. Not copyable or movable.
+  class Batch {
+   public:
+    /// Opens the batch: the outermost takes the file's write lock (waiting up to the busy timeout for
+    /// another process); if it cannot, the error is logged and every write in the batch is refused.
+    explicit Batch(PreferenceStore& store);
+    /// Commits when still open, or cancels when the scope is left by an exception.
+    ~Batch();
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+
+    /// Ends the batch keeping its writes. True when they landed (for an inner batch: joined the outer
+    /// one). False when a write in it failed or the commit failed: then none of them is kept, the
+    /// failure is logged, and an enclosing batch will fail as well. Calling it again returns false.
+    bool Commit();
+    /// Ends the batch dropping its writes; an enclosing batch goes on without them.
+    void Cancel();
+    /// True until Commit or Cancel.
+    bool Open() const { return open_; }
+
+   private:
+    PreferenceStore& store_;
+    size_t level_;  // 1 for the outermost
+    int uncaught_;  // exceptions in flight when it opened: more at destruction means unwinding
+    bool open_ = true;
+  };
+
+  /// Number of batches open on this store (0 outside any).
+  size_t BatchDepth() const { return levels_.size(); }
+
  private:
   void Open();
   void Close(bool checkpoint) noexcept;
@@ -60,6 +111,18 @@ class PreferenceStore {
   // Steps a bound write to completion, logging a failure.
   void Execute(sqlite3_stmt* statement, std::string_view action, std::string_view key);
   void ReportError(std::string_view action, std::string_view key, int rc) const;
+  // Batches: the write guard refuses writes in a failed batch, and notes a failed write in the open one.
+  bool WriteAllowed(std::string_view action, std::string_view key);
+  void NoteWriteFailed();
+  size_t BeginBatch();
+  bool EndBatch(size_t level, bool keep);
+  bool RunTransactionStatement(const std::string& sql);
+
+  struct Level {
+    bool failed = false;   // a write in it (or a batch inside it) failed: it can only roll back
+    bool started = false;  // its BEGIN or SAVEPOINT succeeded
+  };
+  std::vector<Level> levels_;  // open batches, outermost first
 
   std::filesystem::path path_;
   sqlite3* db_ = nullptr;

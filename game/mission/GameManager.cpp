@@ -8,6 +8,7 @@
 #include "engine/core/Instantiate.h"
 #include "engine/core/Time.h"
 #include "engine/nav/NavComponents.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Selectable.h"
 #include "game/audio/AudioManager.h"
@@ -318,8 +319,12 @@ void GameManager::EndSequence() {
     if (GameObject* go = enemy.get()) Destroy(go);
 
   Bus().TriggerEvent(EventStringEnum::OnGameEnd);
-  UnlockNextMap();
-  SaveAmmunition();
+  {
+    // The mission's results land together: the opened map and every weapon's rounds.
+    engine::PlayerPrefs::Batch results;
+    UnlockNextMap();
+    SaveAmmunition();
+  }
   endSequenceDone_ = true;
   if (auto& windows = MissionHooks::Get().windows; windows.openSettlement)
     windows.openSettlement(gameResult == GameResult::Win);

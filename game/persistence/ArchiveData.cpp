@@ -48,12 +48,17 @@ void ArchiveData::SetPlayerCash(int32_t value) { PlayerPrefs::SetInt(kPlayerMone
 void ArchiveData::UsePlayerCash(int32_t moneyUse, bool isTrigger) {
   Debug::Log("MoneyChanged");
   int32_t old = GetPlayerCash();
-  // 64-bit so a large grant cannot wrap around into a negative balance.
-  int64_t balance = static_cast<int64_t>(old) - moneyUse;
-  PlayerPrefs::SetInt(kPlayerMoney, static_cast<int32_t>(std::clamp<int64_t>(balance, 0, INT32_MAX)));
+  {
+    // The balance and the save version move together: a version raised without the spend, or the
+    // reverse, would let the cloud merge undo or repeat it.
+    PlayerPrefs::Batch batch;
+    // 64-bit so a large grant cannot wrap around into a negative balance.
+    int64_t balance = static_cast<int64_t>(old) - moneyUse;
+    PlayerPrefs::SetInt(kPlayerMoney, static_cast<int32_t>(std::clamp<int64_t>(balance, 0, INT32_MAX)));
+    GamePlayData::AddLocalDataVersion();
+  }
   if (isTrigger)
     EventDispatcher::GetInstance().GetEventManagerInstance().TriggerEvent(EventStringEnum::OnMoneyNumChanged, old);
-  GamePlayData::AddLocalDataVersion();
 }
 
 int32_t ArchiveData::GetPlayerGold() const { return PlayerPrefs::GetInt(kPlayerGold, 10); }

@@ -2,6 +2,26 @@
 // The local save. Every operation reads or writes one entry of the engine's preference store at
 // once; nothing is kept in memory. Booleans are stored as integers and read true only when the
 // stored value is exactly 1.
+//
+// Purchases and rewards: whatever writes more than one entry for one player action (the price and
+// the goods, a reward and the mark that it was taken, the settlement's cash, gold and stars) does it
+// inside one engine::PlayerPrefs::Batch, so a kill at any moment leaves all of it or none of it:
+// nothing paid without its goods, nothing granted twice. Check first, write inside, commit, and
+// only then tell the player (events and toasts raised inside the batch would announce a change
+// that may still be rolled back):
+//
+//   bool BuyGrenades(int32_t price, int32_t count) {
+//     auto& archive = ArchiveData::Instance();
+//     engine::PlayerPrefs::Batch batch;
+//     if (archive.GetPlayerGold() < price) return false;  // nothing written, nothing committed
+//     archive.SetPlayerGold(archive.GetPlayerGold() - price);
+//     archive.SetGrenadeNum(archive.GetGrenadeNum() + count);
+//     return batch.Commit();  // false: neither landed (logged); show the purchase as failed
+//   }
+//
+// A daily reward writes its goods and its day stamp (SetSignInDay, SetLastSignInTimeStamp,
+// SetLastFreeLuckDrawDay) in the same batch. The archive's own operations that write several
+// entries (UsePlayerCash) open a batch of their own, which joins the caller's.
 #include <cstdint>
 #include <functional>
 #include <optional>

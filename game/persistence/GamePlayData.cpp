@@ -92,12 +92,14 @@ int32_t Int(const nlohmann::json& record, const char* key) {
 }
 std::string Text(const nlohmann::json& record, const char* key) { return record.at(key).get<std::string>(); }
 
-void ApplyRecord(const nlohmann::json& record, int32_t cloudVersion) {
+/// False when the store could not take the record; the archive is then unchanged.
+bool ApplyRecord(const nlohmann::json& record, int32_t cloudVersion) {
   auto& archive = ArchiveData::Instance();
   constexpr int maps = GameConfig::totalMapNum;
 
+  // The whole record or nothing of it: half a merge would mix two saves under one version.
+  engine::PlayerPrefs::Batch merge;
   engine::PlayerPrefs::SetString(GamePlayData::kOwnedWeaponKey, Text(record, GamePlayData::kWeapon));
-  if (const auto& init = Catalogue().initWeapon) init();
   archive.SetPlayerCash(Int(record, GamePlayData::kPlayerMoney));
 
   // Entries that do not parse are skipped and do not advance the map number; entries past the
@@ -133,13 +135,17 @@ void ApplyRecord(const nlohmann::json& record, int32_t cloudVersion) {
     archive.SetWeaponUpgradeLevel(names[i], level.value_or(0));
   }
 
-  // Last, so a merge cut short by a crash runs again at the next start.
   archive.SetLocalSavedVersion(cloudVersion);
+  if (!merge.Commit()) return false;
+
+  // The owned-weapon list is rebuilt from what landed.
+  if (const auto& init = Catalogue().initWeapon) init();
 
   auto& bus = EventDispatcher::GetInstance().GetEventManagerInstance();
   bus.TriggerEvent(EventStringEnum::OnSelfInfoChanged);
   bus.TriggerEvent(EventStringEnum::OnUnlockMapByMoney);
   bus.TriggerEvent(EventStringEnum::OnMoneyNumChanged, 0);
+  return true;
 }
 
 }  // namespace
@@ -197,12 +203,17 @@ void GamePlayData::SaveCloudData() {
   auto& archive = ArchiveData::Instance();
   CloudSaveChannel* online = Channel();
   bool canUpload = online && online->IsFirstDownDownData();
-  int32_t version = archive.GetLocalSavedVersion();
-  if (canUpload) {
-    ++version;
-    archive.SetLocalSavedVersion(version);
+  std::string record;
+  {
+    // The raised version and the entries written back while building go together.
+    engine::PlayerPrefs::Batch batch;
+    int32_t version = archive.GetLocalSavedVersion();
+    if (canUpload) {
+      ++version;
+      archive.SetLocalSavedVersion(version);
+    }
+    record = BuildRecord(std::max(version, 1));
   }
-  std::string record = BuildRecord(std::max(version, 1));
   if (!canUpload) {
     Debug::Log("Cannot Upload Data");
     return;
@@ -231,7 +242,10 @@ GamePlayData::MergeResult GamePlayData::DealPlayFabSavedData(const std::map<std:
   int32_t cloud = Int(record, kSavedDataVersion);
   MergeResult outcome = MergeResult::Equal;
   if (local < cloud) {
-    ApplyRecord(record, cloud);
+    if (!ApplyRecord(record, cloud)) {
+      Debug::LogError("Cloud save record not applied: the local save could not be written; it is kept as it was");
+      return MergeResult::Rejected;
+    }
     outcome = MergeResult::TookCloud;
   } else if (cloud < local) {
     SaveCloudData();

@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/physics/PhysicsComponents.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/Camera.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Canvas.h"
@@ -128,8 +129,10 @@ void TouchClick::OnGrenadeClick() {
   if (archive.GetGrenadeNum() <= 0 && hasGrenade) {
     int gold = archive.GetPlayerGold();
     if (gold > kGoldPrice - 1) {
+      engine::PlayerPrefs::Batch purchase;  // the gold and the grenade together
       archive.SetPlayerGold(gold - kGoldPrice);
       archive.SetGrenadeNum(1);
+      if (!purchase.Commit()) return;
       if (control) control->AddBoughtGrenade();
       if (tx_GrenadeNum) {
         tx_GrenadeNum->SetText("1");
@@ -176,8 +179,10 @@ void TouchClick::OnCureClick() {
       ShowTips(1.0f);
       return;
     }
+    engine::PlayerPrefs::Batch purchase;  // the gold and the kit together
     archive.SetPlayerGold(gold - kGoldPrice);
     archive.SetCureNum(1);
+    if (!purchase.Commit()) return;
   }
   auto& mission = Mission();
   auto* p = FPPlayer();

@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "game/audio/AudioManager.h"
 #include "game/core/EventManager.h"
 #include "game/core/EventStringEnum.h"
@@ -168,9 +169,12 @@ void WeaponHandleControl::AddBoughtGrenade() {
 }
 
 void WeaponHandleControl::ReduceGrenadeNum() {
-  auto& archive = ArchiveData::Instance();
-  archive.SetGrenadeNum(std::max(0, archive.GetGrenadeNum() - 1));
-  GamePlayData::AddLocalDataVersion();
+  {
+    auto& archive = ArchiveData::Instance();
+    engine::PlayerPrefs::Batch batch;  // the grenade and the save version it raises, together
+    archive.SetGrenadeNum(std::max(0, archive.GetGrenadeNum() - 1));
+    GamePlayData::AddLocalDataVersion();
+  }
   if (auto* p = FPPlayer()) {
     p->Attack.Stop();
     p->Attack.SetNextAllowedStartTime(engine::Time::time() + kGrenadeAttackBlockSeconds);
@@ -360,10 +364,14 @@ bool UIBattleAmmo::BuyBullet() {
   int price = 2 * capacity;
   auto& archive = ArchiveData::Instance();
   if (!(price < archive.GetPlayerCash())) return false;
-  archive.UsePlayerCash(price, true);
-  int spare = p->CurrentWeaponClipCount.Get() + capacity;
-  p->CurrentWeaponClipCount.Set(spare);
-  archive.SetWeaponBulletCount(name, p->CurrentWeaponAmmoCount.Get() + p->CurrentWeaponClipCount.Get());
+  {
+    // The cash and the rounds it buys land together or not at all.
+    engine::PlayerPrefs::Batch purchase;
+    archive.UsePlayerCash(price, true);
+    archive.SetWeaponBulletCount(name, p->CurrentWeaponAmmoCount.Get() + p->CurrentWeaponClipCount.Get() + capacity);
+    if (!purchase.Commit()) return false;
+  }
+  p->CurrentWeaponClipCount.Set(p->CurrentWeaponClipCount.Get() + capacity);
   return true;
 }
 

@@ -104,8 +104,11 @@ struct RoundResult {
   bool gotReady = false;
 };
 
+using Writer = void (*)(const fs::path& file, uint32_t seed, int ackFd);
+
 // Forks a writer, kills it `killAfter` after it is ready (or after fork when `early`), collects acks.
-RoundResult RunRound(const fs::path& file, uint32_t seed, std::chrono::microseconds killAfter, bool early) {
+RoundResult RunRound(const fs::path& file, uint32_t seed, std::chrono::microseconds killAfter, bool early,
+                     Writer writer = RunWriter) {
   int fds[2];
   if (pipe(fds) != 0) {
     ADD_FAILURE() << "pipe";
@@ -114,7 +117,8 @@ RoundResult RunRound(const fs::path& file, uint32_t seed, std::chrono::microseco
   const pid_t pid = fork();
   if (pid == 0) {
     close(fds[0]);
-    RunWriter(file, seed, fds[1]);
+    writer(file, seed, fds[1]);
+    _exit(0);
   }
   close(fds[1]);
   if (pid < 0) {
@@ -212,6 +216,70 @@ TEST(PreferenceStoreCrashTest, EveryFinishedWriteSurvivesAKilledProcess) {
   RecordProperty("finished_writes", static_cast<int>(totalAcks));
   // Without real traffic the test would prove nothing.
   EXPECT_GT(totalAcks, 1000);
+}
+
+constexpr int kStartCash = 1'000'000;
+constexpr int kReceipts = 8;
+
+// A shop that never stops selling: each purchase takes the price and gives the goods in one batch,
+// the goods in a batch of their own inside it, with a receipt that is now and then long.
+[[noreturn]] void RunBuyer(const fs::path& file, uint32_t seed, int ackFd) {
+  PreferenceStore store(file);
+  if (write(ackFd, &kReady, sizeof kReady) != sizeof kReady) _exit(3);
+  std::mt19937 rng(seed);
+  for (uint32_t i = 0; i < kReady; ++i) {
+    PreferenceStore::Batch purchase(store);
+    const int price = 1 + static_cast<int>(rng() % 50);
+    store.SetInt("cash", store.GetInt("cash", kStartCash) - price);
+    store.SetInt("spent", store.GetInt("spent") + price);
+    {
+      PreferenceStore::Batch goods(store);
+      const int owned = store.GetInt("goods") + 1;
+      store.SetInt("goods", owned);
+      const size_t length = rng() % 8 == 0 ? 5000 + rng() % 20'000 : rng() % 32;
+      store.SetString("receipt" + std::to_string(owned % kReceipts), std::string(length, 'r') + std::to_string(owned));
+      if (!goods.Commit()) _exit(4);
+    }
+    if (!purchase.Commit()) _exit(4);
+    if (write(ackFd, &i, sizeof i) != sizeof i) _exit(3);
+  }
+  _exit(0);
+}
+
+bool EndsWith(const std::string& text, const std::string& tail) {
+  return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// Nothing paid without its goods, nothing granted without its price, and every finished purchase there.
+TEST(PreferenceStoreCrashTest, AKilledProcessLeavesEachBatchWholeOrAbsent) {
+  prefs_test::TempDir dir;
+  engine::Log::SetEcho(false);
+  std::mt19937 rng(7031);
+  int64_t totalAcks = 0;
+  for (uint32_t round = 0; round < 20; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    const fs::path file = dir / ("shop" + std::to_string(round) + ".db");
+    const auto killAfter = std::chrono::microseconds(1000 + rng() % 80'000);
+    const RoundResult r = RunRound(file, round, killAfter, false, RunBuyer);
+    ASSERT_TRUE(r.gotReady);
+    totalAcks += r.lastAck + 1;
+    EXPECT_EQ(IntegrityCheck(file), "ok");
+
+    engine::Log::Clear();
+    PreferenceStore store(file);
+    const int goods = store.GetInt("goods");
+    EXPECT_EQ(store.GetInt("cash", kStartCash) + store.GetInt("spent"), kStartCash);
+    EXPECT_TRUE(goods == r.lastAck + 1 || goods == r.lastAck + 2) << goods << " goods after " << r.lastAck + 1;
+    if (goods > 0) {
+      EXPECT_GT(store.GetInt("spent"), 0);
+      EXPECT_TRUE(EndsWith(store.GetString("receipt" + std::to_string(goods % kReceipts)), std::to_string(goods)));
+    } else {
+      EXPECT_EQ(store.GetInt("spent"), 0);
+    }
+    EXPECT_TRUE(engine::Log::Errors().empty()) << engine::Log::Errors().front();
+  }
+  engine::Log::SetEcho(true);
+  EXPECT_GT(totalAcks, 500);
 }
 
 }  // namespace
