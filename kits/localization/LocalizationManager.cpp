@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
+#include <typeindex>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -44,65 +45,119 @@ LocalizationManager* LocalizationManager::TryInstance() {
 
 LocalizationManager::LocalizationManager() : languages_(GameLanguages()) {
   engine::ui::SetLocalizer(&LookUp);
-  if (engine::Engine::TryCurrent()) LoadTerms(kTermsPath);
+  if (engine::Engine::TryCurrent()) LoadTerms(kTermsFolder);
 }
 
 LocalizationManager::~LocalizationManager() = default;
 
 bool LocalizationManager::LoadTerms(std::string_view resourcePath) {
-  std::shared_ptr<engine::TextAsset> asset = engine::Resources::Load<engine::TextAsset>(resourcePath);
-  if (!asset) {
+  engine::ResourceStore& store = engine::Resources::Store();
+  const std::type_index textType(typeid(engine::TextAsset));
+  std::vector<std::string> paths;
+  if (store.Exists(textType, resourcePath))
+    paths.emplace_back(resourcePath);
+  else
+    paths = store.List(textType, resourcePath);
+  std::vector<Source> sources;
+  for (const std::string& path : paths) {
+    std::shared_ptr<engine::TextAsset> asset = store.Load<engine::TextAsset>(path);
+    if (!asset || (paths.size() > 1 && asset->file.extension() != ".json")) continue;
+    sources.push_back({asset->file.empty() ? path : asset->file.string(), asset->text});
+  }
+  if (sources.empty()) {
     engine::Log::Write(engine::LogLevel::Error,
                        "Localization: no term table at " + Quoted(resourcePath) + "; terms show untranslated");
     return false;
   }
-  return LoadTermsFromText(asset->text, asset->file.empty() ? resourcePath : asset->file.string());
+  return LoadTermsFromTexts(sources);
 }
 
 bool LocalizationManager::LoadTermsFromText(std::string_view text, std::string_view source) {
-  Table table;
-  std::vector<std::string> languages;
-  try {
-    Json root = Json::parse(text.begin(), text.end());
-    if (!root.is_object()) throw TermsError("the file must hold an object with \"languages\" and \"terms\"");
-    for (auto it = root.begin(); it != root.end(); ++it)
-      if (it.key() != "languages" && it.key() != "terms") throw TermsError("unknown field " + Quoted(it.key()));
+  return LoadTermsFromTexts({{std::string(source), std::string(text)}});
+}
 
-    const Json* list = root.contains("languages") ? &root["languages"] : nullptr;
-    if (!list || !list->is_array() || list->empty()) throw TermsError("\"languages\" must be a list of names");
-    for (const Json& name : *list) {
-      if (!name.is_string() || name.get<std::string>().empty())
-        throw TermsError("\"languages\" holds " + name.dump() + ", not a language name");
-      std::string n = name.get<std::string>();
-      if (std::find(languages.begin(), languages.end(), n) != languages.end())
-        throw TermsError("language " + Quoted(n) + " is listed twice");
-      languages.push_back(std::move(n));
+namespace {
+
+// One file's languages and terms, checked on their own.
+void ParseTerms(const LocalizationManager::Source& file, std::vector<std::string>& languages,
+                std::vector<std::pair<std::string, std::map<std::string, std::string, std::less<>>>>& terms) {
+  const std::string& text = file.text;
+  Json root = Json::parse(text.begin(), text.end());
+  if (!root.is_object()) throw TermsError("the file must hold an object with \"languages\" and \"terms\"");
+  for (auto it = root.begin(); it != root.end(); ++it)
+    if (it.key() != "languages" && it.key() != "terms") throw TermsError("unknown field " + Quoted(it.key()));
+
+  const Json* list = root.contains("languages") ? &root["languages"] : nullptr;
+  if (!list || !list->is_array() || list->empty()) throw TermsError("\"languages\" must be a list of names");
+  for (const Json& name : *list) {
+    if (!name.is_string() || name.get<std::string>().empty())
+      throw TermsError("\"languages\" holds " + name.dump() + ", not a language name");
+    std::string n = name.get<std::string>();
+    if (std::find(languages.begin(), languages.end(), n) != languages.end())
+      throw TermsError("language " + Quoted(n) + " is listed twice");
+    languages.push_back(std::move(n));
+  }
+  if (std::find(languages.begin(), languages.end(), LocalizationManager::kFallbackLanguage) == languages.end())
+    throw TermsError("\"languages\" must include \"English\", the fallback language");
+
+  const Json* table = root.contains("terms") ? &root["terms"] : nullptr;
+  if (!table || !table->is_object()) throw TermsError("\"terms\" must be an object of term -> translations");
+  for (auto t = table->begin(); t != table->end(); ++t) {
+    const std::string& term = t.key();
+    if (term.empty()) throw TermsError("a term has an empty name");
+    if (!t->is_object()) throw TermsError("term " + Quoted(term) + ": expected an object of language -> text");
+    std::map<std::string, std::string, std::less<>> row;
+    for (auto l = t->begin(); l != t->end(); ++l) {
+      if (std::find(languages.begin(), languages.end(), l.key()) == languages.end())
+        throw TermsError("term " + Quoted(term) + ": " + Quoted(l.key()) + " is not one of \"languages\"");
+      if (!l->is_string()) throw TermsError("term " + Quoted(term) + "." + l.key() + ": expected a text");
+      if (!l->get_ref<const std::string&>().empty()) row.emplace(l.key(), l->get<std::string>());
     }
-    if (std::find(languages.begin(), languages.end(), kFallbackLanguage) == languages.end())
-      throw TermsError("\"languages\" must include \"English\", the fallback language");
+    terms.emplace_back(term, std::move(row));
+  }
+}
 
-    const Json* terms = root.contains("terms") ? &root["terms"] : nullptr;
-    if (!terms || !terms->is_object()) throw TermsError("\"terms\" must be an object of term -> translations");
-    for (auto t = terms->begin(); t != terms->end(); ++t) {
-      const std::string& term = t.key();
-      if (term.empty()) throw TermsError("a term has an empty name");
-      if (!t->is_object()) throw TermsError("term " + Quoted(term) + ": expected an object of language -> text");
-      Row row;
-      for (auto l = t->begin(); l != t->end(); ++l) {
-        if (std::find(languages.begin(), languages.end(), l.key()) == languages.end())
-          throw TermsError("term " + Quoted(term) + ": " + Quoted(l.key()) + " is not one of \"languages\"");
-        if (!l->is_string()) throw TermsError("term " + Quoted(term) + "." + l.key() + ": expected a text");
-        if (!l->get_ref<const std::string&>().empty()) row.emplace(l.key(), l->get<std::string>());
+}  // namespace
+
+bool LocalizationManager::LoadTermsFromTexts(const std::vector<Source>& sources) {
+  Table table;
+  std::map<std::string, std::string, std::less<>> definedIn;  // term -> the file that defined it
+  std::vector<std::string> languages;
+  bool clean = true;
+  size_t loaded = 0;
+  for (const Source& file : sources) {
+    std::vector<std::string> fileLanguages;
+    std::vector<std::pair<std::string, Row>> fileTerms;
+    try {
+      ParseTerms(file, fileLanguages, fileTerms);
+    } catch (const Json::exception& e) {
+      engine::Log::Write(engine::LogLevel::Error, "Localization: " + file.name + ": not valid JSON (" + e.what() +
+                                                      "); its terms are not loaded");
+      clean = false;
+      continue;
+    } catch (const TermsError& e) {
+      engine::Log::Write(engine::LogLevel::Error,
+                         "Localization: " + file.name + ": " + e.what() + "; its terms are not loaded");
+      clean = false;
+      continue;
+    }
+    ++loaded;
+    for (std::string& l : fileLanguages)
+      if (std::find(languages.begin(), languages.end(), l) == languages.end()) languages.push_back(std::move(l));
+    for (auto& [term, row] : fileTerms) {
+      auto [at, fresh] = definedIn.emplace(term, file.name);
+      if (!fresh) {
+        engine::Log::Write(engine::LogLevel::Error, "Localization: term " + Quoted(term) + " is defined in both " +
+                                                        at->second + " and " + file.name + "; the first one is used");
+        clean = false;
+        continue;
       }
       table.emplace(term, std::move(row));
     }
-  } catch (const Json::exception& e) {
-    engine::Log::Write(engine::LogLevel::Error, "Localization: " + std::string(source) + ": not valid JSON (" +
-                                                    e.what() + "); the term table is unchanged");
-    return false;
-  } catch (const TermsError& e) {
+  }
+  if (loaded == 0) {
     engine::Log::Write(engine::LogLevel::Error,
-                       "Localization: " + std::string(source) + ": " + e.what() + "; the term table is unchanged");
+                       "Localization: no term file could be read; the term table is unchanged");
     return false;
   }
 
@@ -110,17 +165,22 @@ bool LocalizationManager::LoadTermsFromText(std::string_view text, std::string_v
   languages_ = std::move(languages);
   warned_.clear();
   if (!IsLanguageSupported(current_)) {
-    engine::Log::Write(engine::LogLevel::Warning, "Localization: " + std::string(source) + " has no " +
-                                                      Quoted(current_) + "; switching to English");
+    engine::Log::Write(engine::LogLevel::Warning,
+                       "Localization: the term table has no " + Quoted(current_) + "; switching to English");
     current_ = kFallbackLanguage;
     NotifyChanged();
   } else {
     engine::ui::NotifyLanguageChanged();  // same language, maybe other texts
   }
-  return true;
+  return clean;
 }
 
 bool LocalizationManager::HasTerm(std::string_view term) const { return terms_.find(term) != terms_.end(); }
+
+bool LocalizationManager::HasTranslation(std::string_view term, std::string_view language) const {
+  auto row = terms_.find(term);
+  return row != terms_.end() && row->second.find(language) != row->second.end();
+}
 
 std::vector<std::string> LocalizationManager::Terms() const {
   std::vector<std::string> out;

@@ -1,9 +1,14 @@
 #pragma once
 // Terms per language. A term is a key the game writes ("第一章", "少量现金"); the table gives its
-// text in each language of the game. The table is the text asset "Localization/Terms":
+// text in each language of the game. The table is every .json text asset in the folder
+// "Localization" (Terms.json, and one file per screen or feature), each of this form:
 //
 //   { "languages": ["English", "Chinese", "ChineseTraditional", "Japanese", "Portuguese"],
 //     "terms": { "第一章": { "English": "Chapter 1", "Chinese": "第一章", ... }, ... } }
+//
+// The files are merged in resource-path order. A term may be defined in one file only: a second
+// definition is an error naming both files, and the first one stays. A file with a fault is
+// skipped with an error naming it; the others still load.
 //
 // A translation missing (or empty) in the current language falls back to English, then to the
 // term itself; each such term is warned about once. The current language is chosen by name among
@@ -24,7 +29,8 @@ namespace kits::loc {
 
 class LocalizationManager {
  public:
-  static constexpr const char* kTermsPath = "Localization/Terms";
+  static constexpr const char* kTermsFolder = "Localization";
+  static constexpr const char* kTermsPath = "Localization/Terms";  ///< the game's shared terms
   static constexpr const char* kFallbackLanguage = "English";
   /// The languages of the game, in the order the table lists them.
   static const std::vector<std::string>& GameLanguages();
@@ -34,19 +40,28 @@ class LocalizationManager {
   /// The current engine's manager if one was made; nullptr otherwise.
   static LocalizationManager* TryInstance();
 
-  /// Loads kTermsPath when an engine with resources exists.
+  /// Loads kTermsFolder when an engine with resources exists.
   LocalizationManager();
   ~LocalizationManager();
   LocalizationManager(const LocalizationManager&) = delete;
   LocalizationManager& operator=(const LocalizationManager&) = delete;
 
   // --- Table --------------------------------------------------------------------------------
-  /// Replaces the table with the text asset at `resourcePath`. On a missing asset or a fault in
-  /// the data: logs the error (asset, term, field), keeps the table it had, returns false.
-  bool LoadTerms(std::string_view resourcePath = kTermsPath);
-  /// The same from JSON text; `source` names it in errors.
+  /// Replaces the table with the text asset at `resourcePath`, or with every .json text asset in
+  /// the folder of that name, merged (see above). Faults are logged (file, term, field) and make
+  /// it return false; when no file could be read at all the table it had stays.
+  bool LoadTerms(std::string_view resourcePath = kTermsFolder);
+  /// One file of terms, given as text.
+  struct Source {
+    std::string name;  ///< names the file in errors
+    std::string text;  ///< its JSON
+  };
+  /// The same from JSON texts, merged in the order given.
+  bool LoadTermsFromTexts(const std::vector<Source>& sources);
   bool LoadTermsFromText(std::string_view json, std::string_view source);
   bool HasTerm(std::string_view term) const;
+  /// The term has its own (non-empty) text in `language`, not only the English fallback.
+  bool HasTranslation(std::string_view term, std::string_view language) const;
   /// Every term of the table, sorted.
   std::vector<std::string> Terms() const;
   /// The table's languages ("English" first when the table lists it first).

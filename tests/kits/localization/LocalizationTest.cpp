@@ -141,6 +141,32 @@ TEST_F(LocalizationTest, ABadTableIsRefusedAndTheOldOneKept) {
   EXPECT_EQ(manager->GetTranslation("Shop"), "Store");
 }
 
+TEST_F(LocalizationTest, TermFilesMergeInOrderAndATermDefinedTwiceNamesBothFiles) {
+  const std::vector<LocalizationManager::Source> files = {
+      {"Localization/Menus.json", R"({"languages": ["English", "Japanese"],
+          "terms": {"Play": {"English": "Play", "Japanese": "プレイ"}, "Shop": {"English": "Store"}}})"},
+      {"Localization/Rewards.json", "{ not json"},
+      {"Localization/Terms.json", R"({"languages": ["English", "Chinese"],
+          "terms": {"Shop": {"English": "Shop", "Chinese": "商店"}, "Back": {"English": "Back"}}})"},
+  };
+  Log::Clear();
+  EXPECT_FALSE(manager->LoadTermsFromTexts(files));  // faults reported, the good terms loaded
+  EXPECT_TRUE(Log::Contains("term \"Shop\" is defined in both Localization/Menus.json and Localization/Terms.json",
+                            LogLevel::Error));
+  EXPECT_TRUE(Log::Contains("Localization/Rewards.json: not valid JSON", LogLevel::Error));
+  EXPECT_THAT(manager->Terms(), ::testing::ElementsAre("Back", "Play", "Shop"));
+  EXPECT_THAT(manager->Languages(), ::testing::ElementsAre("English", "Japanese", "Chinese"));
+  EXPECT_EQ(manager->GetTranslation("Shop", "English"), "Store");  // the first file in name order wins
+  EXPECT_EQ(manager->GetTranslation("Play", "Japanese"), "プレイ");
+
+  // Clean files merge without complaint; files that all fail leave the table as it was.
+  Log::Clear();
+  EXPECT_TRUE(manager->LoadTermsFromTexts({files[0], {"b.json", R"({"languages": ["English"], "terms": {}})"}}));
+  EXPECT_TRUE(Log::Errors().empty());
+  EXPECT_FALSE(manager->LoadTermsFromTexts({files[1]}));
+  EXPECT_THAT(manager->Terms(), ::testing::ElementsAre("Play", "Shop"));
+}
+
 // ---- the component ----------------------------------------------------------------------------
 
 class LocalizeTest : public LocalizationTest {
@@ -207,17 +233,25 @@ TEST_F(PackagedTermsTest, EveryTermHasAllFiveLanguages) {
   EXPECT_TRUE(Log::Errors().empty()) << Log::Errors().front();
   EXPECT_EQ(m.Languages(), LocalizationManager::GameLanguages());
   ASSERT_FALSE(m.Terms().empty());
-  // Read the file itself too: the manager drops empty texts, and this must see them.
-  std::ifstream in(std::filesystem::path(OUTBREAK_TEST_CONTENT_DIR) / "Localization/Terms.json");
-  nlohmann::json table = nlohmann::json::parse(in);
-  ASSERT_EQ(table["terms"].size(), m.Terms().size());
-  for (auto& [term, row] : table["terms"].items()) {
-    SCOPED_TRACE(term);
-    for (const std::string& language : LocalizationManager::GameLanguages()) {
-      ASSERT_TRUE(row.contains(language)) << language;
-      EXPECT_FALSE(row[language].get<std::string>().empty()) << language;
+  // Read the files themselves too: the manager drops empty texts, and this must see them.
+  size_t terms = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(OUTBREAK_TEST_CONTENT_DIR) /
+                                                               LocalizationManager::kTermsFolder)) {
+    if (entry.path().extension() != ".json") continue;
+    SCOPED_TRACE(entry.path().filename().string());
+    std::ifstream in(entry.path());
+    nlohmann::json table = nlohmann::json::parse(in);
+    EXPECT_EQ(table["languages"], nlohmann::json(LocalizationManager::GameLanguages()));
+    terms += table["terms"].size();
+    for (auto& [term, row] : table["terms"].items()) {
+      SCOPED_TRACE(term);
+      for (const std::string& language : LocalizationManager::GameLanguages()) {
+        ASSERT_TRUE(row.contains(language)) << language;
+        EXPECT_FALSE(row[language].get<std::string>().empty()) << language;
+      }
     }
   }
+  EXPECT_EQ(terms, m.Terms().size());  // no term in two files
   EXPECT_EQ(WarningsAbout("Localization"), 0);
 }
 
