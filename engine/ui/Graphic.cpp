@@ -164,7 +164,7 @@ void RadialSetup(FillMethod method, int origin, bool clockwise, Vector2& centre,
 }  // namespace
 
 void Image::Populate(DrawContext& ctx) {
-  Color c = FinalColor(ctx.alpha);
+  Color c = ctx.Shade(FinalColor(ctx.alpha));
   if (c.a <= 0.0f || ctx.rect.width <= 0 || ctx.rect.height <= 0) return;
   const Sprite* s = sprite_.get();
   const Texture2D* tex = s ? s->texture.get() : nullptr;
@@ -319,7 +319,7 @@ void RawImage::SetTexture(std::shared_ptr<Texture2D> texture) {
 }
 
 void RawImage::Populate(DrawContext& ctx) {
-  Color c = FinalColor(ctx.alpha);
+  Color c = ctx.Shade(FinalColor(ctx.alpha));
   if (c.a <= 0.0f || ctx.rect.width <= 0 || ctx.rect.height <= 0) return;
   // uvRect counts from the bottom-left; the draw list's uv from the top-left.
   Vector2 tl{uvRect.x, 1.0f - (uvRect.y + uvRect.height)};

@@ -20,6 +20,14 @@ struct DrawContext {
   Rect2D rect;           ///< its rectangle, own units, relative to the pivot
   float alpha = 1;       ///< canvas groups above it
   float pixelScale = 1;  ///< screen pixels per own unit
+  /// Set while an effect draws its copies beneath the graphic (Effects.h): every vertex takes
+  /// `effectColor`, with its alpha multiplied by the graphic's own.
+  bool effectPass = false;
+  Color effectColor;
+  /// The colour to emit for a graphic whose own colour is `c`.
+  Color Shade(const Color& c) const {
+    return effectPass ? Color(effectColor.r, effectColor.g, effectColor.b, effectColor.a * c.a) : c;
+  }
 };
 
 class Graphic : public Component {

@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Serialize.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Effects.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/Selectable.h"
@@ -81,6 +82,8 @@ const UIParts& RectTransform::parts() {
       if (auto* e = dynamic_cast<LayoutElement*>(comp)) parts_.layoutElement = e;
     if (!parts_.canvas)
       if (auto* cv = dynamic_cast<Canvas*>(comp)) parts_.canvas = cv;
+    if (!parts_.effect)
+      if (auto* e = dynamic_cast<Shadow*>(comp)) parts_.effect = e;
   }
   return parts_;
 }

@@ -44,6 +44,7 @@ class LayoutGroup;
 class ContentSizeFitter;
 class LayoutElement;
 class Canvas;
+class Shadow;
 
 /// The UI components on one object, found once and kept until UI components come or go, so the
 /// per-frame passes do not search component lists. Each may be disabled: check enabled().
@@ -57,6 +58,7 @@ struct UIParts {
   ContentSizeFitter* fitter = nullptr;
   LayoutElement* layoutElement = nullptr;
   Canvas* canvas = nullptr;
+  Shadow* effect = nullptr;  ///< the first draw effect (Shadow, Outline); others are found from it
 };
 
 /// UI components were created or destroyed: cached parts are looked up again.

@@ -314,14 +314,14 @@ void Text::Populate(DrawContext& ctx) {
     // Baking may have started the atlas over; then build once more against the new atlas.
     key.generation = f->generation();
   }
-  Color c = FinalColor(ctx.alpha);
+  Color c = ctx.Shade(FinalColor(ctx.alpha));
   if (c.a > 0.0f) {
     const Texture2D* tex = f->atlas().get();
     float inv = 1.0f / static_cast<float>(f->atlasSize());
     for (const Quad& q : quads_)
       AddLocalQuad(ctx, q.local, {q.x * inv, q.y * inv}, {(q.x + q.w) * inv, (q.y + q.h) * inv}, c, tex);
   }
-  if (showCaret) {
+  if (showCaret && !ctx.effectPass) {
     Color cc = caretColor;
     cc.a *= ctx.alpha;
     AddLocalQuad(ctx, caret_, {0, 0}, {1, 1}, cc, nullptr);

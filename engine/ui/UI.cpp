@@ -28,6 +28,8 @@ void RegisterUIComponents() {
   r.Register<ContentSizeFitter>("ContentSizeFitter");
   r.Register<LayoutElement>("LayoutElement");
   r.Register<EventTrigger>("EventTrigger");
+  r.Register<Shadow>("Shadow");
+  r.Register<Outline>("Outline");
   RegisterImageResources();
   RegisterFontResources();
 }

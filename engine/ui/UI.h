@@ -10,6 +10,7 @@
 //       { "type": "Button" } ] }
 // Enum fields take their names ("MiddleCenter", "Filled") or their numbers.
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Effects.h"
 #include "engine/ui/Event.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Font.h"

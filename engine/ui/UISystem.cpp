@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Effects.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
@@ -166,7 +167,7 @@ struct Walker {
       }
       if (Selectable* s = parts.selectable; s && s->enabled()) s->ApplyTransition(interactable);
       if (Graphic* g = parts.graphic; g && g->enabled())
-        frame.items.push_back({g, rt, rt->screenRect(), alpha, clip, raycastable, !hideGraphic});
+        frame.items.push_back({g, rt, rt->screenRect(), alpha, clip, raycastable, !hideGraphic, parts.effect});
     }
     for (Transform* child : t->children()) Walk(child, alpha, clip, raycastable, interactable);
   }
@@ -225,11 +226,33 @@ void UISystem::Fill() {
       ctx.rect = rt->rect();
       ctx.alpha = item.alpha;
       ctx.pixelScale = ctx.toScreen.Scale();
+      if (item.effect) DrawEffects(*item.effect, ctx);
       world.Invoke(g, "Populate", [&] { g->Populate(ctx); });
     }
     if (current >= 0) list.PopClip();
     frame2D_->Submit(&list);
   }
+}
+
+void UISystem::DrawEffects(Shadow& first, DrawContext& ctx) {
+  World& world = Engine::Current().world();
+  Graphic* g = first.gameObject()->GetComponent<Graphic>();
+  const Affine2D toScreen = ctx.toScreen;
+  // The copies go first, so the graphic is drawn over them; effects in component order.
+  for (auto& c : first.gameObject()->components()) {
+    auto* effect = dynamic_cast<Shadow*>(c.get());
+    if (!effect || !effect->enabled()) continue;
+    Vector2 offsets[Shadow::kMaxCopies];
+    int n = effect->Offsets(offsets);
+    ctx.effectPass = true;
+    ctx.effectColor = effect->effectColor;
+    for (int i = 0; i < n; ++i) {
+      ctx.toScreen = toScreen * Affine2D::TRS(offsets[i], 0, {1, 1});
+      world.Invoke(g, "Populate", [&] { g->Populate(ctx); });
+    }
+  }
+  ctx.toScreen = toScreen;
+  ctx.effectPass = false;
 }
 
 void UISystem::ProcessKeyboard() {

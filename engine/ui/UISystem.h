@@ -21,16 +21,19 @@ class Canvas;
 class Graphic;
 class Font;
 class InputField;
+class Shadow;
+struct DrawContext;
 
 /// One graphic as drawn this frame.
 struct DrawItem {
   Graphic* graphic = nullptr;
   RectTransform* rect = nullptr;
-  Rect2D bounds;            ///< screen bounds, for quick rejection in hit tests
-  float alpha = 1;          ///< canvas groups above it
-  int clip = -1;            ///< index into the canvas's clip rectangles, -1: none
-  bool raycastable = true;  ///< no canvas group above blocks raycasts
-  bool visible = true;      ///< false: a mask graphic that is not shown (still hit)
+  Rect2D bounds;             ///< screen bounds, for quick rejection in hit tests
+  float alpha = 1;           ///< canvas groups above it
+  int clip = -1;             ///< index into the canvas's clip rectangles, -1: none
+  bool raycastable = true;   ///< no canvas group above blocks raycasts
+  bool visible = true;       ///< false: a mask graphic that is not shown (still hit)
+  Shadow* effect = nullptr;  ///< the first draw effect on the object, if any
 };
 
 /// A root canvas as drawn this frame, bottom first.
@@ -90,6 +93,7 @@ class UISystem : public EngineSystem {
   void Collect();
   void Fill();
   void ProcessKeyboard();
+  void DrawEffects(Shadow& first, DrawContext& ctx);
 
   InputState* input_ = nullptr;
   EventSystem events_;

@@ -277,6 +277,57 @@ TEST_F(Texts, BadUtf8NeverBreaksLayout) {
   EXPECT_EQ(s, "名");
 }
 
+TEST_F(Texts, DigitsShareOneWidthSoCountUpsDoNotJitter) {
+  // The packaged font draws its digits at one advance without kerning between them: a number that counts
+  // up keeps its width, so Text needs no digit spacing of its own.
+  Font* f = MakeText("0", {10, 10})->font();
+  const float zero = f->Advance(U'0', 32);
+  for (char32_t d = U'1'; d <= U'9'; ++d) EXPECT_FLOAT_EQ(f->Advance(d, 32), zero) << static_cast<char>(d);
+  for (char32_t a = U'0'; a <= U'9'; ++a)
+    for (char32_t b = U'0'; b <= U'9'; ++b) ASSERT_EQ(f->Kerning(a, b, 32), 0.0f);
+  TextLayout one, other;
+  LayoutText(*f, U"1,111k", 32, 1, 0, one);
+  LayoutText(*f, U"8,808k", 32, 1, 0, other);
+  EXPECT_FLOAT_EQ(one.width, other.width);
+}
+
+TEST_F(Texts, ShadowAndOutlineDrawCopiesBeneathTheGraphic) {
+  Text* t = MakeText("Hi", {300, 60}, 30);
+  Step();
+  const size_t glyphs = ListOf(canvas)->vertices.size() / 4;
+  ASSERT_EQ(glyphs, 2u);
+  auto at = [&](size_t quad) { return ListOf(canvas)->vertices[quad * 4]; };
+  const Vector2 plain = at(0).position;
+
+  auto* shadow = t->gameObject()->AddComponent<Shadow>();
+  shadow->effectDistance = {3, -4};
+  shadow->effectColor = Color(0, 0, 0, 0.5f);
+  t->color = Color(1, 1, 1, 0.8f);
+  Step();
+  ASSERT_EQ(ListOf(canvas)->vertices.size() / 4, glyphs * 2);
+  // The copy comes first, so the text is drawn over it: offset, in the effect's colour, faded with the text.
+  EXPECT_NEAR(at(0).position.x, plain.x + 3, 1e-3f);
+  EXPECT_NEAR(at(0).position.y, plain.y - 4, 1e-3f);
+  EXPECT_EQ(at(0).color, Color(0, 0, 0, 0.4f));
+  EXPECT_EQ(at(glyphs).position, plain);
+  EXPECT_EQ(at(glyphs).color, Color(1, 1, 1, 0.8f));
+
+  // An outline adds eight copies around; a disabled effect draws nothing.
+  t->gameObject()->AddComponent<Outline>();
+  Step();
+  EXPECT_EQ(ListOf(canvas)->vertices.size() / 4, glyphs * (1 + 1 + 8));
+  shadow->SetEnabled(false);
+  Step();
+  EXPECT_EQ(ListOf(canvas)->vertices.size() / 4, glyphs * (1 + 8));
+  EXPECT_EQ(at(glyphs * 8).position, plain) << "the text itself still comes last";
+
+  // Images take effects the same way.
+  Image* img = MakeImage(canvas->transform(), "Icon", {40, 40}, {200, 0});
+  img->gameObject()->AddComponent<Shadow>();
+  Step();
+  EXPECT_EQ(ListOf(canvas)->vertices.size() / 4, glyphs * 9 + 2);
+}
+
 TEST(FontFile, MissingOrBrokenFontsAreClearErrors) {
   EXPECT_THROW(Font::Load("/nonexistent/font.ttc"), ResourceError);
   auto dir = testing_support::MakeTempDir("font");
