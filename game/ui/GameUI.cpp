@@ -20,6 +20,8 @@ void RegisterGameUIComponents() {
   registry.Register<AssetCoin>("AssetCoin");
   registry.Register<DoScaleAnimation>("DoScaleAnimation");
   registry.Register<UIFade>("UIFade");
+  registry.Register<ButtonPressScale>("ButtonPressScale");
+  registry.Register<WindowOpenMotion>("WindowOpenMotion");
 }
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #pragma once
 // The UI framework in one include, and its start-up registration.
 #include "game/ui/AssetCoin.h"
+#include "game/ui/ButtonPressScale.h"
 #include "game/ui/DoScaleAnimation.h"
 #include "game/ui/EventTriggerListener.h"
 #include "game/ui/GameUIRoot.h"
@@ -13,6 +14,7 @@
 #include "game/ui/UIResourceDefines.h"
 #include "game/ui/UIWindowManager.h"
 #include "game/ui/UIWindowPanel.h"
+#include "game/ui/WindowOpenMotion.h"
 
 namespace game {
 
