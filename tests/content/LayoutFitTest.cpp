@@ -103,8 +103,9 @@ class FixtureLayout : public LayoutFit {
   }
 };
 
-TEST_F(FixtureLayout, TheKitsSampleWindowFitsEverywhere) {
-  for (const std::string& problem : Problems("UIInterface/KitSample")) ADD_FAILURE() << problem;
+TEST_F(FixtureLayout, TheKitsSampleWindowsFitEverywhere) {
+  for (const char* path : {"UIInterface/KitSample", "UIInterface/KitSampleRewards", "UIInterface/KitSampleConfirm"})
+    for (const std::string& problem : Problems(path)) ADD_FAILURE() << problem;
   EXPECT_TRUE(Log::Errors().empty()) << Log::Errors().front();
 }
 

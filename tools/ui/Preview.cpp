@@ -150,9 +150,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "preview: %s\n", error.c_str());
     return 1;
   }
-  for (const std::string& type : missing)
-    std::printf("preview: left out component \"%s\" (%s)\n", type.c_str(),
-                o.dataOnly ? "data only" : "not registered by the game yet");
+  if (!o.dataOnly)
+    for (const std::string& type : missing)
+      std::printf("preview: left out component \"%s\" (the game has no such component yet)\n", type.c_str());
 
   if (!o.scene.empty()) {
     if (!SceneManager::LoadScene(o.scene)) return 1;

@@ -369,16 +369,16 @@ def tabs(name, items, selected=0, tab_size=(220, 80), spacing=12, light="Light",
     return node(name, children=kids, **place)
 
 
-def pill_switch(name, on=True, knob="Knob", control="Button", **place):
-    """An on/off switch: a pill track (gold when on, dark when off) with a round knob at its right or left end.
-    The screen's code moves the knob and swaps the track's sprite (SWITCH_ON_SPRITE, SWITCH_OFF_SPRITE)."""
+def pill_switch(name, on=True, knob="Knob", knob_x=None, control="Button", **place):
+    """An on/off switch, 136 x 88 units to press: a pill track 112 x 56 (gold when on, dark slate when off) with a
+    round knob. The knob hangs from the switch's centre at x = `knob_x` (default +26 when on, -26 when off);
+    the screen's code moves it and swaps the track's sprite (SWITCH_ON_SPRITE, SWITCH_OFF_SPRITE)."""
     place.setdefault("size", (136, TOUCH))
-    w, h = place["size"]
-    k = h - 24
+    if knob_x is None:
+        knob_x = 26 if on else -26
     track = SWITCH_ON_SPRITE if on else SWITCH_OFF_SPRITE
-    return node(name, image_comp(track, sliced=True, raycast=True), button_comp(control),
-                children=[image(knob, KNOB_SPRITE, preserve=True, anchor="right" if on else "left",
-                                pos=(-8 if on else 8, 0), size=(k, k))], **place)
+    return node(name, image_comp(track, raycast=True), button_comp(control), comp("ButtonPressScale"),
+                children=[image(knob, KNOB_SPRITE, preserve=True, pos=(knob_x, 0), size=(48, 48))], **place)
 
 
 def slider(name, value=0.5, fill="Fill", handle="Handle", color=GOLD, min_value=0, max_value=1, **place):
@@ -485,9 +485,10 @@ def star_row(name, names=("Star_1", "Star_2", "Star_3"), earned=3, size=44, gap=
     return node(name, children=kids, **place)
 
 
-def padlock(name="Lock", size=64, active=True, dim="#000000A0"):
-    """The locked look over its parent: a dark veil and a padlock in the middle."""
-    return image(name, None, dim, anchor="stretch", active=active,
+def padlock(name="Lock", size=64, active=True, dim="#000000A0", sprite=CARD_SPRITE):
+    """The locked look over its parent: a dark veil in the shape of a card (`sprite`, 9-sliced; None for a
+    square one) and a padlock in the middle."""
+    return image(name, sprite, dim, sliced=sprite is not None, anchor="stretch", active=active,
                  children=[icon("Icon", "Padlock", size=size)])
 
 

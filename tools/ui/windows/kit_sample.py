@@ -1,8 +1,8 @@
 """A sample window with one of every kit block, for the kit's tests and its pictures in docs/ui-kit.md.
 It lives in the test fixtures, not in the game."""
-from uikit import (GAP, SAFE_X, SAFE_Y, TOUCH, add, back_button, badge, bar, button, confirm_popup, counter, icon,
-                   padlock, panel, pill_switch, row, scroll_view, slider, spinner, star_row, tabs, text, title,
-                   window)
+from uikit import (CARD_GAP, GAP, SAFE_X, SAFE_Y, TEXT_SECONDARY, TOUCH, add, back_button, badge, bar, button, card,
+                   close_button, confirm_popup, counter, glow, icon, padlock, panel, pill_switch, rays, row,
+                   scroll_view, slider, spinner, star_row, tabs, text, title, window)
 
 ROOT = "tests/fixtures/uikit/content"
 
@@ -68,4 +68,44 @@ def layouts():
         confirm_popup("Popup_Confirm", "Leave the game?", "Your progress is saved. Leave the game now?",
                       yes=("Button_Yes", "Leave"), no=("Button_No", "Stay"), active=False),
     ])
-    return {"UIInterface/KitSample": sample}
+    return {"UIInterface/KitSample": sample, "UIInterface/KitSampleRewards": rewards(),
+            "UIInterface/KitSampleConfirm": window("KitSampleConfirm", None, children=[
+                confirm_popup("Popup_Confirm", "Leave the game?", "Your progress is saved. Leave the game now?",
+                              yes=("Button_Yes", "Leave"), no=("Button_No", "Stay"))])}
+
+
+def day_card(day, reward, amount, state):
+    """One day of a sign-in week: collected (ticked), today (gold frame) or ahead."""
+    c = card(f"Day_{day}", size=(150, 190), children=[
+        text("Text_Day", text=f"Day {day}", style="small", color=TEXT_SECONDARY, anchor="top", pos=(0, -8),
+             size=(130, 26)),
+        icon("Icon", reward, size=72, pos=(0, 8)),
+        text("Text_Amount", sample=amount, style="value", anchor="bottom", pos=(0, 10), size=(130, 44)),
+    ])
+    if state == "today":
+        add(c, glow("Glow"))
+    elif state == "collected":
+        add(c, padlock("Done", size=56, dim="#00000080"))
+        c["children"][-1]["children"][0] = icon("Icon", "Check", size=64)
+    return c
+
+
+def rewards():
+    days = [("Cash", "1,000", "collected"), ("Grenade", "x3", "collected"), ("Gold", "20", "today"),
+            ("MedKit", "x2", "ahead"), ("Cash", "5,000", "ahead"), ("Gun", "MP5K", "ahead"), ("Gold", "100", "ahead")]
+    grid = scroll_view("Grid_Days", layout="grid", cell=(150, 190), columns=4, spacing=CARD_GAP,
+                       padding=(0, 0, 0, 0), anchor="top_left", pos=(36, -100), size=(636, 392),
+                       children=[day_card(i + 1, *d) for i, d in enumerate(days)])
+    body = panel("Panel", size=(1040, 640), children=[
+        rays("Rays", size=400, anchor="right", pos=(-184, 60)),
+        icon("Icon_Reward", "Gold", size=150, anchor="right", pos=(-109, 60)),
+        text("Text_Hint", term="Come back tomorrow for more", color=TEXT_SECONDARY, wrap=True, anchor="right",
+             pos=(-24, -80), size=(320, 70)),
+        title("Text_Title", term="Daily Reward", anchor="top", pos=(0, -28), size=(600, 60)),
+        close_button("Button_Close"),
+        grid,
+        button("Button_Double", term="Collect x2", role="gold", icon="Video", anchor="bottom", pos=(-170, 30),
+               size=(320, 96)),
+        button("Button_Collect", term="Collect", role="primary", anchor="bottom", pos=(170, 30), size=(280, 96)),
+    ])
+    return window("KitSampleRewards", None, children=[body])
