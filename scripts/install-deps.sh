@@ -9,7 +9,7 @@ PACKAGES=(
   libbullet-dev librecast-dev nlohmann-json3-dev libcpp-httplib-dev
   libglm-dev libsqlite3-dev libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth librsvg2-bin sox libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri
-  clang-format
+  clang-format libmicrohttpd-dev zlib1g-dev
 )
 
 missing=()

@@ -10,6 +10,7 @@
 
 #include "kits/backend/IsoDate.h"
 #include "kits/backend/PlayFabError.h"
+#include "kits/backend/ProtocolJson.h"
 
 namespace backend {
 using nlohmann::json;
@@ -210,28 +211,40 @@ std::string NewPlayFabId() {
   return id;
 }
 
-bool KnownCall(std::string_view call) {
-  static const std::array<std::string_view, 10> calls = {"LoginWithCustomID",
-                                                         "GetPlayerProfile",
-                                                         "UpdateUserTitleDisplayName",
-                                                         "GetUserData",
-                                                         "UpdateUserData",
-                                                         "GetTitleData",
-                                                         "UpdatePlayerStatistics",
-                                                         "GetLeaderboard",
-                                                         "GetLeaderboardAroundPlayer",
-                                                         "GetContentDownloadUrl"};
-  return std::find(calls.begin(), calls.end(), call) != calls.end();
-}
-
 }  // namespace
 
-BackendApi::BackendApi(Store& store, std::string titleId, std::string countryCode, ApiLimits limits)
+// One call being answered: its fields, the time, and (for calls that need a session) who asks.
+struct BackendApi::Context {
+  Params p;
+  int64_t now;
+  std::string_view peer;
+  std::optional<PlayerRow> caller;
+};
+
+// Every call the protocol knows, in the order of the protocol sheet.
+const BackendApi::Call BackendApi::kCalls[] = {
+    {"LoginWithCustomID", false, &BackendApi::Login},
+    {"GetPlayerProfile", true, &BackendApi::GetPlayerProfile},
+    {"UpdateUserTitleDisplayName", true, &BackendApi::UpdateUserTitleDisplayName},
+    {"GetUserData", true, &BackendApi::GetUserData},
+    {"UpdateUserData", true, &BackendApi::UpdateUserData},
+    {"GetTitleData", true, &BackendApi::GetTitleData},
+    {"UpdatePlayerStatistics", true, &BackendApi::UpdatePlayerStatistics},
+    {"GetLeaderboard", true, &BackendApi::GetLeaderboard},
+    {"GetLeaderboardAroundPlayer", true, &BackendApi::GetLeaderboardAroundPlayer},
+    {"GetContentDownloadUrl", true, &BackendApi::GetContentDownloadUrl},
+};
+
+BackendApi::BackendApi(Store& store, std::string titleId, std::string countryCode, std::string urlBase,
+                       ApiLimits limits)
     : store_(store),
       titleId_(std::move(titleId)),
       countryCode_(std::move(countryCode)),
+      urlBase_(std::move(urlBase)),
       limits_(limits),
-      rateLimiter_(limits.rateLimitBurst, limits.rateLimitPerSecond) {}
+      rateLimiter_(limits.rateLimitBurst, limits.rateLimitPerSecond),
+      loginLimiter_(limits.loginBurstPerAddress, limits.loginsPerSecondPerAddress),
+      accountLimiter_(limits.accountBurstPerAddress, limits.accountsPerSecondPerAddress) {}
 
 ApiReply BackendApi::Error(int status, int errorCode, std::string_view name, std::string_view message) {
   json j = {{"code", status},
@@ -242,189 +255,41 @@ ApiReply BackendApi::Error(int status, int errorCode, std::string_view name, std
   return {status, Dump(j)};
 }
 
-ApiReply BackendApi::Handle(std::string_view call, std::string_view body, const std::string* ticket,
-                            std::string_view contentType, std::string_view urlBase) {
+ApiReply BackendApi::Handle(const ApiRequest& in) {
   try {
-    if (!KnownCall(call)) Fail(Code::InvalidRequest, "Unknown call", {}, 404);
-    if (contentType.substr(0, 16) != "application/json")
+    const Call* call = nullptr;
+    for (const Call& c : kCalls)
+      if (c.name == in.call) call = &c;
+    if (!call) Fail(Code::InvalidRequest, "Unknown call", {}, 404);
+    if (in.contentType.substr(0, 16) != "application/json")
       Fail(Code::InvalidContentType, "Content-Type must be application/json");
-    json request = json::parse(body, nullptr, /*allow_exceptions=*/false);
+    // Checked before parsing: a body of brackets would otherwise become millions of values.
+    if (!kits::backend::NestingWithin(in.body, kits::backend::kMaxJsonNesting))
+      Fail(Code::InvalidJSONContent,
+           "The body nests deeper than " + std::to_string(kits::backend::kMaxJsonNesting) + " levels");
+    json request = json::parse(in.body, nullptr, /*allow_exceptions=*/false);
     if (request.is_discarded()) Fail(Code::InvalidJSONContent, "The body is not valid JSON");
     if (!request.is_object()) Fail(Code::InvalidRequest, "The body must be a JSON object");
-    Params p(request);
-    int64_t now = NowMs();
+    Context c{Params(request), NowMs(), in.peer, std::nullopt};
 
     // The title rides in the body when a caller states it; it must be ours.
-    if (auto title = p.String("TitleId"); title && *title != titleId_)
+    if (auto title = c.p.String("TitleId"); title && *title != titleId_)
       Fail(Code::InvalidTitleId, "Invalid title id", "TitleId");
 
-    json data = json::object();
-    if (call == "LoginWithCustomID") {
-      if (!p.String("TitleId")) BadParam("TitleId", "is required");
-      std::string customId = p.RequiredString("CustomId");
-      if (customId.size() > limits_.maxCustomIdBytes)
-        BadParam("CustomId", "must be at most " + std::to_string(limits_.maxCustomIdBytes) + " bytes");
-      bool create = p.Bool("CreateAccount").value_or(false);
-      std::string ticketValue = RandomHex(32);
-      int64_t expires = now + static_cast<int64_t>(limits_.sessionHours) * 3600 * 1000;
-      // The custom id is the account's only credential: only its hash is kept.
-      std::string customHash = Sha256Hex("custom:" + customId);
-      Store::LoginOutcome out;
-      for (int attempt = 0;; ++attempt) {
-        try {
-          out = store_.Login(customHash, create, NewPlayFabId(), Sha256Hex(ticketValue), now, expires, countryCode_,
-                             limits_.maxSessionsPerPlayer);
-          break;
-        } catch (const StoreError&) {
-          if (attempt >= 2) throw;  // two 64-bit id collisions in a row is not bad luck
-        }
-      }
-      if (!out.found) Fail(Code::AccountNotFound, "User not found");
-      data = {{"SessionTicket", ticketValue},
-              {"PlayFabId", out.player.playFabId},
-              {"NewlyCreated", out.created},
-              {"LastLoginTime", Iso(out.previousLoginMs)}};
-      return {200, Dump({{"code", 200}, {"status", "OK"}, {"data", data}})};
+    if (call->needsSession) {
+      // A live session of this title (one store per title).
+      const std::string* ticket = in.ticket;
+      if (!ticket || ticket->empty()) Fail(Code::NotAuthenticated, "Missing X-Authorization header", {}, 401);
+      if (ticket->size() > 256) Fail(Code::InvalidSessionTicket, "Invalid session ticket", {}, 401);
+      std::string ticketHash = Sha256Hex(*ticket);
+      auto callerId = store_.SessionPlayer(ticketHash, c.now);
+      if (!callerId) Fail(Code::InvalidSessionTicket, "Invalid or expired session ticket", {}, 401);
+      if (!rateLimiter_.Allow(ticketHash))
+        Fail(Code::APIClientRequestRateLimitExceeded, "Too many requests; slow down", {}, 429);
+      c.caller = store_.PlayerById(*callerId);
+      if (!c.caller) Fail(Code::InvalidSessionTicket, "The session's account is gone", {}, 401);
     }
-
-    // Every other call needs a live session of this title (one store per title).
-    if (!ticket || ticket->empty()) Fail(Code::NotAuthenticated, "Missing X-Authorization header", {}, 401);
-    if (ticket->size() > 256) Fail(Code::InvalidSessionTicket, "Invalid session ticket", {}, 401);
-    std::string ticketHash = Sha256Hex(*ticket);
-    auto callerId = store_.SessionPlayer(ticketHash, now);
-    if (!callerId) Fail(Code::InvalidSessionTicket, "Invalid or expired session ticket", {}, 401);
-    if (!rateLimiter_.Allow(ticketHash))
-      Fail(Code::APIClientRequestRateLimitExceeded, "Too many requests; slow down", {}, 429);
-    auto caller = store_.PlayerById(*callerId);
-    if (!caller) Fail(Code::InvalidSessionTicket, "The session's account is gone", {}, 401);
-
-    // A PlayFabId that names the caller or someone else; unknown ids are AccountNotFound.
-    auto targetOf = [&](Code notFound) -> PlayerRow {
-      auto id = p.String("PlayFabId");
-      if (!id || id->empty() || *id == caller->playFabId) return *caller;
-      auto other = store_.PlayerByPlayFabId(*id);
-      if (!other) Fail(notFound, "No player with that PlayFabId", "PlayFabId");
-      return *other;
-    };
-
-    if (call == "GetPlayerProfile") {
-      PlayerRow target = targetOf(Code::ProfileDoesNotExist);
-      data["PlayerProfile"] = ProfileJson(target, titleId_, ReadConstraints(p).value_or(Constraints{}));
-    } else if (call == "UpdateUserTitleDisplayName") {
-      std::string name = p.RequiredString("DisplayName");
-      size_t chars = 0;
-      if (!Utf8CodePoints(name, chars) || HasControl(name)) BadParam("DisplayName", "has characters not allowed");
-      if (chars < 3 || chars > 25) BadParam("DisplayName", "must be 3 to 25 characters");
-      if (name.front() == ' ' || name.back() == ' ') BadParam("DisplayName", "must not start or end with a space");
-      std::string key = NameKey(name);
-      if (IsProfane(key)) Fail(Code::ProfaneDisplayName, "That name is not allowed", "DisplayName");
-      if (!store_.SetDisplayName(caller->id, name, key))
-        Fail(Code::NameNotAvailable, "That name is already taken", "DisplayName");
-      data["DisplayName"] = name;
-    } else if (call == "GetUserData") {
-      auto keys = p.Keys("Keys", limits_.maxKeysPerRead);
-      PlayerRow target = targetOf(Code::AccountNotFound);
-      bool publicOnly = target.id != caller->id;
-      json records = json::object();
-      for (const auto& r : store_.UserData(target.id, keys, publicOnly))
-        records[r.key] = {
-            {"Value", r.value}, {"LastUpdated", Iso(r.updatedMs)}, {"Permission", r.isPublic ? "Public" : "Private"}};
-      data = {{"Data", records}, {"DataVersion", target.dataVersion}};
-    } else if (call == "UpdateUserData") {
-      if (p.Get("PlayFabId") && p.String("PlayFabId").value_or("") != caller->playFabId)
-        Fail(Code::NotAuthorized, "A player may only write their own data", "PlayFabId", 400);
-      const json* d = p.Get("Data");
-      if (!d || !d->is_object() || d->empty()) BadParam("Data", "must be an object with at least one key");
-      if (d->size() > limits_.maxUserDataKeysPerCall)
-        Fail(Code::TooManyKeys, "At most " + std::to_string(limits_.maxUserDataKeysPerCall) + " keys a call", "Data");
-      std::vector<Store::DataChange> changes;
-      for (const auto& [key, v] : d->items()) {
-        std::string field = "Data." + key;
-        if (key.empty()) BadParam("Data", "keys must not be empty");
-        if (key.size() > limits_.maxUserDataKeyBytes)
-          Fail(Code::KeyLengthExceeded,
-               "A key is longer than " + std::to_string(limits_.maxUserDataKeyBytes) + " bytes", field.substr(0, 120));
-        if (HasControl(key)) BadParam("Data", "keys must not contain control characters");
-        if (v.is_null()) {
-          changes.push_back({key, std::nullopt});
-        } else if (v.is_string()) {
-          if (v.get_ref<const std::string&>().size() > limits_.maxUserDataValueBytes)
-            Fail(Code::DataLengthExceeded,
-                 "A value is longer than " + std::to_string(limits_.maxUserDataValueBytes) + " bytes", field);
-          changes.push_back({key, v.get<std::string>()});
-        } else {
-          BadParam(field, "must be a string, or null to delete");
-        }
-      }
-      auto perm = p.String("Permission").value_or("Private");
-      if (perm != "Private" && perm != "Public") BadParam("Permission", "must be \"Private\" or \"Public\"");
-      auto version =
-          store_.UpdateUserData(caller->id, changes, perm == "Public", now, limits_.maxUserDataKeysPerPlayer);
-      if (!version)
-        Fail(Code::TooManyKeys,
-             "A player may keep at most " + std::to_string(limits_.maxUserDataKeysPerPlayer) + " keys", "Data");
-      data["DataVersion"] = *version;
-    } else if (call == "GetTitleData") {
-      json d = json::object();
-      for (auto& [k, v] : store_.TitleData(p.Keys("Keys", limits_.maxKeysPerRead))) d[k] = v;
-      data["Data"] = d;
-    } else if (call == "UpdatePlayerStatistics") {
-      const json* stats = p.Get("Statistics");
-      if (!stats || !stats->is_array() || stats->empty()) BadParam("Statistics", "must be a non-empty list");
-      if (stats->size() > limits_.maxStatisticsPerCall)
-        Fail(Code::InvalidParams, "At most " + std::to_string(limits_.maxStatisticsPerCall) + " statistics a call",
-             "Statistics");
-      std::vector<Store::StatWrite> writes;
-      for (size_t i = 0; i < stats->size(); ++i) {
-        const json& s = (*stats)[i];
-        std::string at = "Statistics[" + std::to_string(i) + "]";
-        if (!s.is_object()) BadParam(at, "must be an object");
-        Params sp(s);
-        std::string name;
-        try {
-          name = sp.RequiredString("StatisticName");
-        } catch (ApiError&) {
-          BadParam(at + ".StatisticName", "is required");
-        }
-        if (name.size() > limits_.maxStatisticNameBytes || HasControl(name))
-          BadParam(at + ".StatisticName", "must be 1 to " + std::to_string(limits_.maxStatisticNameBytes) +
-                                              " bytes without control characters");
-        const json* value = sp.Get("Value");
-        if (!value) BadParam(at + ".Value", "is required");
-        int64_t v = Params::CheckedInteger(*value, at + ".Value", std::numeric_limits<int32_t>::min(),
-                                           std::numeric_limits<int32_t>::max());
-        if (const json* ver = sp.Get("Version")) {
-          int64_t version = Params::CheckedInteger(*ver, at + ".Version", 0, std::numeric_limits<uint32_t>::max());
-          if (version != store_.StatisticVersion(name))
-            BadParam(at + ".Version", "is not the statistic's current version");
-        }
-        writes.push_back({name, static_cast<int32_t>(v)});
-      }
-      store_.UpdateStatistics(caller->id, writes, now);
-    } else if (call == "GetLeaderboard" || call == "GetLeaderboardAroundPlayer") {
-      std::string name = p.RequiredString("StatisticName");
-      int count = static_cast<int>(p.Integer("MaxResultsCount", 1, 100).value_or(10));
-      auto constraints = ReadConstraints(p);
-      std::vector<BoardRow> rows;
-      if (call == "GetLeaderboard") {
-        int64_t start = p.Integer("StartPosition", 0, std::numeric_limits<int32_t>::max()).value_or(0);
-        rows = store_.Leaderboard(name, start, count);
-      } else {
-        PlayerRow target = targetOf(Code::AccountNotFound);
-        rows = store_.LeaderboardAround(name, target.id, count);
-      }
-      data = {{"Leaderboard", BoardJson(rows, titleId_, constraints)}, {"Version", store_.StatisticVersion(name)}};
-    } else if (call == "GetContentDownloadUrl") {
-      std::string key = p.RequiredString("Key");
-      if (!IsSafeContentKey(key))
-        BadParam("Key", "must be a relative path of letters, digits, '_', '-', '.' and '/' without \"..\"");
-      std::string method = p.String("HttpMethod").value_or("GET");
-      if (method != "GET" && method != "HEAD") BadParam("HttpMethod", "must be \"GET\" or \"HEAD\"");
-      p.Bool("ThruCDN");  // accepted; there is no CDN here
-      data["URL"] = std::string(urlBase) + "/content/" + key;
-    } else {
-      Fail(Code::InvalidRequest, "Unknown call", {}, 404);
-    }
+    json data = (this->*call->run)(c);
     return {200, Dump({{"code", 200}, {"status", "OK"}, {"data", data}})};
   } catch (const ApiError& e) {
     return ErrorReply(e);
@@ -432,6 +297,186 @@ ApiReply BackendApi::Handle(std::string_view call, std::string_view body, const 
     // Store or internal faults: the detail stays on the server.
     return ErrorReply({500, Code::InternalServerError, "Internal server error", {}});
   }
+}
+
+json BackendApi::Login(Context& c) {
+  if (!c.p.String("TitleId")) BadParam("TitleId", "is required");
+  std::string customId = c.p.RequiredString("CustomId");
+  if (customId.size() > limits_.maxCustomIdBytes)
+    BadParam("CustomId", "must be at most " + std::to_string(limits_.maxCustomIdBytes) + " bytes");
+  bool create = c.p.Bool("CreateAccount").value_or(false);
+  const std::string address(c.peer);
+  if (!loginLimiter_.Allow(address))
+    Fail(Code::APIClientRequestRateLimitExceeded, "Too many logins from this address; slow down", {}, 429);
+  std::string ticketValue = RandomHex(32);
+  int64_t expires = c.now + static_cast<int64_t>(limits_.sessionHours) * 3600 * 1000;
+  // The custom id is the account's only credential: only its hash is kept.
+  std::string customHash = Sha256Hex("custom:" + customId);
+  // A new account costs from its own, slower allowance; a login to an existing one does not.
+  auto mayCreate = [&] { return create && accountLimiter_.Allow(address); };
+  Store::LoginOutcome out;
+  for (int attempt = 0;; ++attempt) {
+    try {
+      out = store_.Login(customHash, mayCreate, NewPlayFabId(), Sha256Hex(ticketValue), c.now, expires, countryCode_,
+                         limits_.maxSessionsPerPlayer);
+      break;
+    } catch (const StoreError&) {
+      if (attempt >= 2) throw;  // two 64-bit id collisions in a row is not bad luck
+    }
+  }
+  if (!out.found && create)
+    Fail(Code::APIClientRequestRateLimitExceeded, "Too many new accounts from this address; try again later", {}, 429);
+  if (!out.found) Fail(Code::AccountNotFound, "User not found");
+  return {{"SessionTicket", ticketValue},
+          {"PlayFabId", out.player.playFabId},
+          {"NewlyCreated", out.created},
+          {"LastLoginTime", Iso(out.previousLoginMs)}};
+}
+
+// A PlayFabId that names the caller or someone else; unknown ids are `notFound`.
+PlayerRow BackendApi::Target(Context& c, Code notFound) {
+  auto id = c.p.String("PlayFabId");
+  if (!id || id->empty() || *id == c.caller->playFabId) return *c.caller;
+  auto other = store_.PlayerByPlayFabId(*id);
+  if (!other) Fail(notFound, "No player with that PlayFabId", "PlayFabId");
+  return *other;
+}
+
+json BackendApi::GetPlayerProfile(Context& c) {
+  PlayerRow target = Target(c, Code::ProfileDoesNotExist);
+  return {{"PlayerProfile", ProfileJson(target, titleId_, ReadConstraints(c.p).value_or(Constraints{}))}};
+}
+
+json BackendApi::UpdateUserTitleDisplayName(Context& c) {
+  std::string name = c.p.RequiredString("DisplayName");
+  size_t chars = 0;
+  if (!Utf8CodePoints(name, chars) || HasControl(name)) BadParam("DisplayName", "has characters not allowed");
+  if (chars < 3 || chars > 25) BadParam("DisplayName", "must be 3 to 25 characters");
+  if (name.front() == ' ' || name.back() == ' ') BadParam("DisplayName", "must not start or end with a space");
+  std::string key = NameKey(name);
+  if (IsProfane(key)) Fail(Code::ProfaneDisplayName, "That name is not allowed", "DisplayName");
+  if (!store_.SetDisplayName(c.caller->id, name, key))
+    Fail(Code::NameNotAvailable, "That name is already taken", "DisplayName");
+  return {{"DisplayName", name}};
+}
+
+json BackendApi::GetUserData(Context& c) {
+  auto keys = c.p.Keys("Keys", limits_.maxKeysPerRead);
+  PlayerRow target = Target(c, Code::AccountNotFound);
+  bool publicOnly = target.id != c.caller->id;
+  json records = json::object();
+  for (const auto& r : store_.UserData(target.id, keys, publicOnly))
+    records[r.key] = {
+        {"Value", r.value}, {"LastUpdated", Iso(r.updatedMs)}, {"Permission", r.isPublic ? "Public" : "Private"}};
+  return {{"Data", records}, {"DataVersion", target.dataVersion}};
+}
+
+json BackendApi::UpdateUserData(Context& c) {
+  if (c.p.Get("PlayFabId") && c.p.String("PlayFabId").value_or("") != c.caller->playFabId)
+    Fail(Code::NotAuthorized, "A player may only write their own data", "PlayFabId", 400);
+  const json* d = c.p.Get("Data");
+  if (!d || !d->is_object() || d->empty()) BadParam("Data", "must be an object with at least one key");
+  if (d->size() > limits_.maxUserDataKeysPerCall)
+    Fail(Code::TooManyKeys, "At most " + std::to_string(limits_.maxUserDataKeysPerCall) + " keys a call", "Data");
+  std::vector<Store::DataChange> changes;
+  for (const auto& [key, v] : d->items()) {
+    std::string field = "Data." + key;
+    if (key.empty()) BadParam("Data", "keys must not be empty");
+    if (key.size() > limits_.maxUserDataKeyBytes)
+      Fail(Code::KeyLengthExceeded, "A key is longer than " + std::to_string(limits_.maxUserDataKeyBytes) + " bytes",
+           field.substr(0, 120));
+    if (HasControl(key)) BadParam("Data", "keys must not contain control characters");
+    if (v.is_null()) {
+      changes.push_back({key, std::nullopt});
+    } else if (v.is_string()) {
+      if (v.get_ref<const std::string&>().size() > limits_.maxUserDataValueBytes)
+        Fail(Code::DataLengthExceeded,
+             "A value is longer than " + std::to_string(limits_.maxUserDataValueBytes) + " bytes", field);
+      changes.push_back({key, v.get<std::string>()});
+    } else {
+      BadParam(field, "must be a string, or null to delete");
+    }
+  }
+  auto perm = c.p.String("Permission").value_or("Private");
+  if (perm != "Private" && perm != "Public") BadParam("Permission", "must be \"Private\" or \"Public\"");
+  auto outcome = store_.UpdateUserData(c.caller->id, changes, perm == "Public", c.now,
+                                       {limits_.maxUserDataKeysPerPlayer, limits_.maxUserDataBytesPerPlayer});
+  if (outcome.tooManyKeys)
+    Fail(Code::TooManyKeys, "A player may keep at most " + std::to_string(limits_.maxUserDataKeysPerPlayer) + " keys",
+         "Data");
+  if (outcome.tooManyBytes)
+    Fail(Code::DataLengthExceeded,
+         "A player may keep at most " + std::to_string(limits_.maxUserDataBytesPerPlayer) + " bytes of data", "Data");
+  return {{"DataVersion", outcome.version}};
+}
+
+json BackendApi::GetTitleData(Context& c) {
+  json d = json::object();
+  for (auto& [k, v] : store_.TitleData(c.p.Keys("Keys", limits_.maxKeysPerRead))) d[k] = v;
+  return {{"Data", d}};
+}
+
+json BackendApi::UpdatePlayerStatistics(Context& c) {
+  const json* stats = c.p.Get("Statistics");
+  if (!stats || !stats->is_array() || stats->empty()) BadParam("Statistics", "must be a non-empty list");
+  if (stats->size() > limits_.maxStatisticsPerCall)
+    Fail(Code::InvalidParams, "At most " + std::to_string(limits_.maxStatisticsPerCall) + " statistics a call",
+         "Statistics");
+  std::vector<Store::StatWrite> writes;
+  for (size_t i = 0; i < stats->size(); ++i) {
+    const json& s = (*stats)[i];
+    std::string at = "Statistics[" + std::to_string(i) + "]";
+    if (!s.is_object()) BadParam(at, "must be an object");
+    Params sp(s);
+    std::string name;
+    try {
+      name = sp.RequiredString("StatisticName");
+    } catch (ApiError&) {
+      BadParam(at + ".StatisticName", "is required");
+    }
+    if (name.size() > limits_.maxStatisticNameBytes || HasControl(name))
+      BadParam(at + ".StatisticName",
+               "must be 1 to " + std::to_string(limits_.maxStatisticNameBytes) + " bytes without control characters");
+    const json* value = sp.Get("Value");
+    if (!value) BadParam(at + ".Value", "is required");
+    int64_t v = Params::CheckedInteger(*value, at + ".Value", std::numeric_limits<int32_t>::min(),
+                                       std::numeric_limits<int32_t>::max());
+    if (const json* ver = sp.Get("Version")) {
+      int64_t version = Params::CheckedInteger(*ver, at + ".Version", 0, std::numeric_limits<uint32_t>::max());
+      if (version != store_.StatisticVersion(name)) BadParam(at + ".Version", "is not the statistic's current version");
+    }
+    writes.push_back({name, static_cast<int32_t>(v)});
+  }
+  store_.UpdateStatistics(c.caller->id, writes, c.now);
+  return json::object();
+}
+
+json BackendApi::GetLeaderboard(Context& c) {
+  std::string name = c.p.RequiredString("StatisticName");
+  int count = static_cast<int>(c.p.Integer("MaxResultsCount", 1, 100).value_or(10));
+  auto constraints = ReadConstraints(c.p);
+  int64_t start = c.p.Integer("StartPosition", 0, std::numeric_limits<int32_t>::max()).value_or(0);
+  return {{"Leaderboard", BoardJson(store_.Leaderboard(name, start, count), titleId_, constraints)},
+          {"Version", store_.StatisticVersion(name)}};
+}
+
+json BackendApi::GetLeaderboardAroundPlayer(Context& c) {
+  std::string name = c.p.RequiredString("StatisticName");
+  int count = static_cast<int>(c.p.Integer("MaxResultsCount", 1, 100).value_or(10));
+  auto constraints = ReadConstraints(c.p);
+  PlayerRow target = Target(c, Code::AccountNotFound);
+  return {{"Leaderboard", BoardJson(store_.LeaderboardAround(name, target.id, count), titleId_, constraints)},
+          {"Version", store_.StatisticVersion(name)}};
+}
+
+json BackendApi::GetContentDownloadUrl(Context& c) {
+  std::string key = c.p.RequiredString("Key");
+  if (!IsSafeContentKey(key))
+    BadParam("Key", "must be a relative path of letters, digits, '_', '-', '.' and '/' without \"..\"");
+  std::string method = c.p.String("HttpMethod").value_or("GET");
+  if (method != "GET" && method != "HEAD") BadParam("HttpMethod", "must be \"GET\" or \"HEAD\"");
+  c.p.Bool("ThruCDN");  // accepted; there is no CDN here
+  return {{"URL", urlBase_ + "/content/" + key}};
 }
 
 }  // namespace backend

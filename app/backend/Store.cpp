@@ -2,6 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 
 namespace backend {
@@ -77,9 +80,30 @@ constexpr const char* kPlayerColumns =
     "id, playfab_id, COALESCE(display_name, ''), created_ms, last_login_ms, country_code, data_version";
 }  // namespace
 
-Store::Store(const std::filesystem::path& file) {
+namespace {
+// The folder is made owner-only, and so is the file before SQLite opens it: SQLite gives its -wal and
+// -shm the mode of the database file. Files of an older server are tightened too.
+void MakePrivate(const std::filesystem::path& file) {
+  namespace fs = std::filesystem;
   std::error_code ec;
-  if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+  if (file.has_parent_path()) {
+    const bool existed = fs::exists(file.parent_path(), ec);
+    fs::create_directories(file.parent_path(), ec);
+    if (!existed) fs::permissions(file.parent_path(), fs::perms::owner_all, fs::perm_options::replace, ec);
+  }
+  const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (fd >= 0) ::close(fd);
+  for (const char* side : {"", "-wal", "-shm"}) {
+    fs::path p = file;
+    p += side;
+    if (fs::exists(p, ec))
+      fs::permissions(p, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace, ec);
+  }
+}
+}  // namespace
+
+Store::Store(const std::filesystem::path& file) {
+  MakePrivate(file);
   if (sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr) !=
       SQLITE_OK) {
     std::string msg = db_ ? sqlite3_errmsg(db_) : "out of memory";
@@ -195,9 +219,9 @@ std::optional<PlayerRow> Store::PlayerWhere(const char* sql, const std::string* 
   return ReadPlayer(q);
 }
 
-Store::LoginOutcome Store::Login(const std::string& customIdHash, bool create, const std::string& newPlayFabId,
-                                 const std::string& ticketHash, int64_t nowMs, int64_t expiresMs,
-                                 const std::string& country, int maxSessionsPerPlayer) {
+Store::LoginOutcome Store::Login(const std::string& customIdHash, const std::function<bool()>& mayCreate,
+                                 const std::string& newPlayFabId, const std::string& ticketHash, int64_t nowMs,
+                                 int64_t expiresMs, const std::string& country, int maxSessionsPerPlayer) {
   std::lock_guard lock(mutex_);
   Transaction tx(db_);
   LoginOutcome out;
@@ -205,7 +229,10 @@ Store::LoginOutcome Store::Login(const std::string& customIdHash, bool create, c
       std::string("SELECT ") + kPlayerColumns + " FROM players WHERE custom_id_hash = ?1";
   auto existing = PlayerWhere(byCustom.c_str(), &customIdHash, 0);
   if (!existing) {
-    if (!create) return out;
+    if (!mayCreate()) {
+      out.refused = true;
+      return out;
+    }
     Stmt ins(*this,
              "INSERT INTO players(playfab_id, custom_id_hash, created_ms, last_login_ms, country_code) "
              "VALUES(?1, ?2, ?3, ?3, ?4)");
@@ -295,8 +322,8 @@ std::vector<UserDataRow> Store::UserData(int64_t player, const std::optional<std
   return rows;
 }
 
-std::optional<uint32_t> Store::UpdateUserData(int64_t player, const std::vector<DataChange>& changes, bool isPublic,
-                                              int64_t nowMs, size_t maxKeys) {
+Store::DataOutcome Store::UpdateUserData(int64_t player, const std::vector<DataChange>& changes, bool isPublic,
+                                         int64_t nowMs, DataQuota quota) {
   std::lock_guard lock(mutex_);
   Transaction tx(db_);
   for (const auto& c : changes) {
@@ -315,15 +342,25 @@ std::optional<uint32_t> Store::UpdateUserData(int64_t player, const std::vector<
       Stmt(*this, "DELETE FROM user_data WHERE player = ?1 AND key = ?2").Bind(1, player).Bind(2, c.key).Run();
     }
   }
-  Stmt count(*this, "SELECT COUNT(*) FROM user_data WHERE player = ?1");
-  count.Bind(1, player);
-  if (count.Step() && static_cast<size_t>(count.Int(0)) > maxKeys) return std::nullopt;  // rolled back
+  DataOutcome out;
+  {
+    // Bytes, not characters: a blob's length is its size.
+    Stmt count(*this,
+               "SELECT COUNT(*), COALESCE(SUM(length(CAST(key AS BLOB)) + length(CAST(value AS BLOB))), 0) "
+               "FROM user_data WHERE player = ?1");
+    count.Bind(1, player);
+    if (count.Step()) {
+      out.tooManyKeys = static_cast<size_t>(count.Int(0)) > quota.maxKeys;
+      out.tooManyBytes = static_cast<size_t>(count.Int(1)) > quota.maxBytes;
+    }
+  }
+  if (out.tooManyKeys || out.tooManyBytes) return out;  // rolled back
   Stmt(*this, "UPDATE players SET data_version = data_version + 1 WHERE id = ?1").Bind(1, player).Run();
   Stmt v(*this, "SELECT data_version FROM players WHERE id = ?1");
   v.Bind(1, player);
-  uint32_t version = v.Step() ? static_cast<uint32_t>(v.Int(0)) : 0;
+  out.version = v.Step() ? static_cast<uint32_t>(v.Int(0)) : 0;
   tx.Commit();
-  return version;
+  return out;
 }
 
 std::map<std::string, std::string> Store::TitleData(const std::optional<std::vector<std::string>>& keys) {

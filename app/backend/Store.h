@@ -1,6 +1,8 @@
 #pragma once
 // The server's storage: one SQLite file per title, WAL, every statement prepared with bound
 // parameters. Thread-safe (one connection behind a mutex). Times are Unix milliseconds.
+// Private data lives here: the file and its -wal/-shm are made readable by their owner only (0600),
+// and the folder it makes is 0700.
 //
 // Schema (user_version 1):
 //   players(id PK, playfab_id UNIQUE, custom_id_hash UNIQUE, display_name, display_name_key UNIQUE,
@@ -12,6 +14,7 @@
 //   title_data(key PK, value, updated_ms)
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -61,16 +64,18 @@ class Store {
   Store& operator=(const Store&) = delete;
 
   struct LoginOutcome {
-    bool found = false;  ///< false: unknown id and no account made
+    bool found = false;    ///< false: unknown id and no account made
+    bool refused = false;  ///< not found, and `mayCreate` said no
     bool created = false;
     PlayerRow player;
     int64_t previousLoginMs = 0;  ///< 0 for a first login
   };
-  /// Finds (or makes, when `create`) the account of `customIdHash` and opens a session for it.
-  /// Keeps at most `maxSessionsPerPlayer` sessions a player and drops expired ones.
-  LoginOutcome Login(const std::string& customIdHash, bool create, const std::string& newPlayFabId,
-                     const std::string& ticketHash, int64_t nowMs, int64_t expiresMs, const std::string& country,
-                     int maxSessionsPerPlayer);
+  /// Finds the account of `customIdHash` (or makes it, when it is unknown and `mayCreate()` says
+  /// yes; asked only then) and opens a session for it. Keeps at most `maxSessionsPerPlayer`
+  /// sessions a player and drops expired ones.
+  LoginOutcome Login(const std::string& customIdHash, const std::function<bool()>& mayCreate,
+                     const std::string& newPlayFabId, const std::string& ticketHash, int64_t nowMs, int64_t expiresMs,
+                     const std::string& country, int maxSessionsPerPlayer);
 
   /// The player of a live session.
   std::optional<int64_t> SessionPlayer(const std::string& ticketHash, int64_t nowMs);
@@ -88,10 +93,19 @@ class Store {
     std::string key;
     std::optional<std::string> value;  ///< nullopt deletes
   };
-  /// Applies the changes in one transaction and bumps the data version; nullopt when the player
-  /// would go past `maxKeys` keys (nothing is written then).
-  std::optional<uint32_t> UpdateUserData(int64_t player, const std::vector<DataChange>& changes, bool isPublic,
-                                         int64_t nowMs, size_t maxKeys);
+  struct DataQuota {
+    size_t maxKeys;
+    size_t maxBytes;  ///< keys and values of one player together
+  };
+  struct DataOutcome {
+    uint32_t version = 0;  ///< the new data version when written
+    bool tooManyKeys = false;
+    bool tooManyBytes = false;
+  };
+  /// Applies the changes in one transaction and bumps the data version; writes nothing when the
+  /// player would go past the quota.
+  DataOutcome UpdateUserData(int64_t player, const std::vector<DataChange>& changes, bool isPublic, int64_t nowMs,
+                             DataQuota quota);
 
   std::map<std::string, std::string> TitleData(const std::optional<std::vector<std::string>>& keys);
   void SetTitleData(const std::string& key, const std::string& value, int64_t nowMs);

@@ -16,13 +16,15 @@ void OnSignal(int) { g_stop = true; }
 void Usage() {
   std::puts(
       "usage: outbreak-backend [--port PORT] [--data DIR] [--title TITLEID] [--content DIR] [--bind ADDR]\n"
-      "                        [--country CODE]\n"
+      "                        [--country CODE] [--public-url URL]\n"
       "  --port     TCP port (default 8787; 0 picks a free one)\n"
       "  --data     storage folder (default ~/.local/share/com.brassmoor.outbreak-backend)\n"
       "  --title    title id the server answers for (default OUTBRK)\n"
       "  --content  content folder with TitleData/*.json and Downloads/ (default: the game's content)\n"
       "  --bind     address to listen on (default 127.0.0.1; other addresses expose the server)\n"
-      "  --country  country code reported in player locations (default Unknown)");
+      "  --country  country code reported in player locations (default Unknown)\n"
+      "  --public-url  start of the URLs handed to clients, e.g. http://192.168.1.20:8787 when other\n"
+      "                machines reach this one (default: the bound address and port)");
 }
 
 std::filesystem::path DefaultContentDir(const char* argv0) {
@@ -71,6 +73,8 @@ int main(int argc, char** argv) {
       config.bindAddress = value;
     else if (arg == "--country")
       config.countryCode = value;
+    else if (arg == "--public-url")
+      config.publicUrl = value;
     else {
       std::fprintf(stderr, "outbreak-backend: unknown option %s\n", arg.c_str());
       Usage();

@@ -281,12 +281,35 @@ void FromData(const json& d, GetContentDownloadUrlResult& out) { out.URL = ReqSt
 
 // ---- envelope ----
 
+bool NestingWithin(std::string_view text, int maxDepth) {
+  int depth = 0;
+  bool inString = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (c == '\\')
+        ++i;  // the escaped character cannot end the string
+      else if (c == '"')
+        inString = false;
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > maxDepth) return false;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return true;
+}
+
 std::variant<json, PlayFabError> DecodeEnvelope(int httpStatus, std::string_view body, std::string_view urlPath) {
   auto bad = [&](std::string message) {
     PlayFabError e = PlayFabError::Local(PlayFabErrorCode::JsonParseError, std::move(message), std::string(urlPath));
     e.HttpCode = httpStatus;
     return e;
   };
+  if (!NestingWithin(body, kMaxJsonNesting))
+    return bad("The reply nests deeper than " + std::to_string(kMaxJsonNesting) + " levels");
   json j = json::parse(body, nullptr, /*allow_exceptions=*/false);
   if (j.is_discarded())
     return bad("The reply (HTTP " + std::to_string(httpStatus) + ", " + std::to_string(body.size()) +

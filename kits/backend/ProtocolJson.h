@@ -39,6 +39,13 @@ struct ReplyFormatError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+/// True when `text`, read as JSON, never nests arrays and objects deeper than `maxDepth`. A linear
+/// scan that allocates nothing: run it before parsing text from the network, since parsing a deep
+/// nest builds one value per bracket.
+bool NestingWithin(std::string_view text, int maxDepth);
+/// Deepest nesting a protocol body or reply may have; the real ones stay under 6.
+constexpr int kMaxJsonNesting = 32;
+
 /// Reads an HTTP reply: a success envelope (with a 2xx status) gives a result, an error envelope
 /// gives its error, anything else a JsonParseError. Never throws.
 template <class Result>
