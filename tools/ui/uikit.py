@@ -36,7 +36,7 @@ TRACK = "#0D1014"
 TEXT, TEXT_SECONDARY = "#FFFFFF", "#B0BEC5"
 EFFECT = "#000000B0"  # outline and shadow of every text
 WHITE, CLEAR = "#FFFFFF", "#FFFFFF00"
-DISABLED = "#8F8F8F"  # what a disabled button's picture is multiplied by
+DISABLED = "#999999"  # a disabled button's picture at 60 % brightness
 
 # ---- Type -----------------------------------------------------------------------------------------------
 TITLE, BUTTON, VALUE, BODY, SMALL = 44, 32, 32, 24, 18
@@ -106,13 +106,17 @@ ANCHORS = {
 
 
 def rect(anchor="center", pos=(0, 0), size=(100, 100), pivot=None, inset=(0, 0, 0, 0), scale=None):
-    """A RectTransform. `anchor` names the point (or edges) of the parent it hangs from; the pivot defaults to
+    """A RectTransform. `anchor` names the point (or edges) of the parent it hangs from, or is a point (x, y)
+    given as fractions of the parent (0.5, 1/6: the middle of the lower third); the pivot defaults to
     the same point, so `pos` is the offset from it (anchor "top_right", pos (-60, -24): the control's top-right
     corner 60 units left of and 24 below the parent's). On a stretched axis `inset` (left, bottom, right, top)
     gives the margins to the parent's edges and `size` is not used."""
-    if anchor not in ANCHORS:
-        raise ValueError(f"unknown anchor {anchor!r}; use one of {', '.join(ANCHORS)}")
-    amin, amax = ANCHORS[anchor]
+    if isinstance(anchor, (tuple, list)) and len(anchor) == 2:
+        amin = amax = tuple(anchor)
+    elif anchor in ANCHORS:
+        amin, amax = ANCHORS[anchor]
+    else:
+        raise ValueError(f"unknown anchor {anchor!r}; use one of {', '.join(ANCHORS)} or a point (x, y) in 0..1")
     if pivot is None:
         pivot = tuple(0.5 if amin[i] != amax[i] else amin[i] for i in range(2))
     sd, ap = [0.0, 0.0], [0.0, 0.0]
@@ -350,23 +354,26 @@ def hit_area(name, visual, size=TOUCH, control="Button", **place):
                 children=[visual], **place)
 
 
-def tabs(name, items, selected=0, tab_size=(220, 80), spacing=12, light="Light", label="Text", control="Button",
+def tabs(name, items, selected=0, tab_size=(220, TOUCH), spacing=12, light="Light", label="Text", control="Button",
          **place):
     """A row of tabs: `items` is a list of (name, term). Each tab is a secondary button with a gold "Light"
-    child over its face, shown on the selected one."""
+    child over its face, shown on the selected one (the screen's code shows and hides it). With
+    control="Toggle" the tabs are toggles of one group on the row, each showing its Light while it is on."""
     w, h = tab_size
     place.setdefault("size", (len(items) * w + (len(items) - 1) * spacing, h))
+    toggles = control == "Toggle"
     kids = []
     for i, (tab_name, term) in enumerate(items):
+        extra = dict(graphic=Ref(light), group=Ref(".."), isOn=i == selected) if toggles else {}
         t = node(tab_name, image_comp(BUTTON_SPRITES["secondary"], sliced=True, raycast=True),
-                 button_comp(control), comp("ButtonPressScale"), anchor="left",
+                 button_comp(control, **extra), comp("ButtonPressScale"), anchor="left",
                  pos=(i * (w + spacing), 0), size=tab_size)
         t["children"].append(image(light, BUTTON_SPRITES["gold"], sliced=True, anchor="stretch",
-                                   active=i == selected))
+                                   active=toggles or i == selected))
         t["children"].append(text(label, term=term, style="button", effect="outline", anchor="stretch",
                                   inset=(14, 6, 14, 8)))
         kids.append(t)
-    return node(name, children=kids, **place)
+    return node(name, comp("ToggleGroup") if toggles else None, children=kids, **place)
 
 
 def pill_switch(name, on=True, knob="Knob", knob_x=None, control="Button", **place):

@@ -20,7 +20,7 @@ def tips():
                 comp("TweenAnimation", animationType="LocalMove", endValue=[0, -40, 0], duration=0.3, ease="OutQuad",
                      isRelative=True, isFrom=True),
                 anchor="stretch", children=[content])
-    holder = node("Holder", anchor="center", pos=(0, -250), size=(820, 96), children=[pill])
+    holder = node("Holder", anchor=(0.5, 1 / 6), pivot=(0.5, 0.5), size=(820, 96), children=[pill])
     return node("Tips",
                 comp("Canvas", renderMode="ScreenSpaceOverlay", sortingOrder=50),
                 comp("CanvasScaler", uiScaleMode="ScaleWithScreenSize", referenceResolution=[1334, 750],

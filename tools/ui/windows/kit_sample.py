@@ -33,7 +33,7 @@ def layouts():
     ]
     shop = panel("Panel_Shop", anchor="left", pos=(SAFE_X, -50), size=(560, 580), children=[
         tabs("Tabs", [("Tab_Weapons", "Weapons"), ("Tab_Items", "Items"), ("Tab_Maps", "Maps")], selected=0,
-             tab_size=(168, TOUCH), anchor="top", pos=(0, -20)),
+             tab_size=(168, TOUCH), control="Toggle", anchor="top", pos=(0, -20)),
         button("Button_Locked", term="Locked", role="secondary", interactable=False, anchor="bottom",
                pos=(0, 20), size=(520, TOUCH)),
         scroll_view("Scroll_List", anchor="stretch", inset=(12, 124, 12, 124), children=[
