@@ -226,7 +226,7 @@ void UISystem::Fill() {
       ctx.rect = rt->rect();
       ctx.alpha = item.alpha;
       ctx.pixelScale = ctx.toScreen.Scale();
-      if (item.effect) DrawEffects(*item.effect, ctx);
+      if (item.effect) DrawEffects(*g, *item.effect, ctx);
       world.Invoke(g, "Populate", [&] { g->Populate(ctx); });
     }
     if (current >= 0) list.PopClip();
@@ -234,9 +234,8 @@ void UISystem::Fill() {
   }
 }
 
-void UISystem::DrawEffects(Shadow& first, DrawContext& ctx) {
+void UISystem::DrawEffects(Graphic& g, Shadow& first, DrawContext& ctx) {
   World& world = Engine::Current().world();
-  Graphic* g = first.gameObject()->GetComponent<Graphic>();
   const Affine2D toScreen = ctx.toScreen;
   // The copies go first, so the graphic is drawn over them; effects in component order.
   for (auto& c : first.gameObject()->components()) {
@@ -248,7 +247,7 @@ void UISystem::DrawEffects(Shadow& first, DrawContext& ctx) {
     ctx.effectColor = effect->effectColor;
     for (int i = 0; i < n; ++i) {
       ctx.toScreen = toScreen * Affine2D::TRS(offsets[i], 0, {1, 1});
-      world.Invoke(g, "Populate", [&] { g->Populate(ctx); });
+      world.Invoke(&g, "Populate", [&] { g.Populate(ctx); });
     }
   }
   ctx.toScreen = toScreen;

@@ -93,7 +93,8 @@ class UISystem : public EngineSystem {
   void Collect();
   void Fill();
   void ProcessKeyboard();
-  void DrawEffects(Shadow& first, DrawContext& ctx);
+  /// Draws the copies the effects on `g`'s object ask for, beneath it; `first` is the first of them.
+  void DrawEffects(Graphic& g, Shadow& first, DrawContext& ctx);
 
   InputState* input_ = nullptr;
   EventSystem events_;

@@ -1,5 +1,5 @@
-// Every window layout and row template of the game, built as data in all five languages on a 1280x720
-// screen and a phone's 2400x1080: no text bigger than its box, no control off the screen, no touch control
+// Every UI layout of the game (windows, row templates, the toast, the HUD), built as data in all five languages on a
+// 1280x720 screen and a phone's 2400x1080: no text bigger than its box, no control off the screen, no touch control
 // outside the safe area, no term without its text. Texts the code fills at run time are measured with the
 // worst-case sample the layout carries.
 #include <gtest/gtest.h>

@@ -261,23 +261,21 @@ std::vector<FitProblem> CheckFit(const HostedLayout& hosted) {
 
 std::vector<std::string> ListLayouts(const std::string& contentDir) {
   namespace fs = std::filesystem;
-  std::set<std::string> paths;
+  std::vector<std::string> paths;
   const fs::path root(contentDir);
   std::error_code ec;
-  for (auto it = fs::recursive_directory_iterator(root / "UIInterface", ec); !ec && it != fs::end(it);
-       it.increment(ec)) {
+  for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::end(it); it.increment(ec)) {
     if (!it->is_regular_file() || it->path().extension() != ".prefab") continue;
-    std::string rel = it->path().lexically_relative(root).replace_extension().generic_string();
-    paths.insert(rel);
+    std::ifstream in(it->path());
+    Json j = Json::parse(in, nullptr, false);
+    const Json* components = j.is_object() && j.contains("components") ? &j["components"] : nullptr;
+    if (!components || !components->is_array()) continue;
+    const bool ui = std::any_of(components->begin(), components->end(),
+                                [](const Json& c) { return c.is_object() && c.value("type", "") == "RectTransform"; });
+    if (ui) paths.push_back(fs::path(it->path()).lexically_relative(root).replace_extension().generic_string());
   }
-  std::ifstream index(root / "UIInterface" / "Layouts.json");
-  if (index) {
-    Json j = Json::parse(index, nullptr, false);
-    if (j.is_object() && j["layouts"].is_array())
-      for (const Json& p : j["layouts"])
-        if (p.is_string()) paths.insert(p.get<std::string>());
-  }
-  return {paths.begin(), paths.end()};
+  std::sort(paths.begin(), paths.end());
+  return paths;
 }
 
 }  // namespace outbreak::ui_tools

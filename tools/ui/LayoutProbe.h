@@ -51,8 +51,8 @@ struct FitProblem {
 /// safe area (60 x 24 canvas units from the edges), and every term has a text in the current language.
 std::vector<FitProblem> CheckFit(const HostedLayout& hosted);
 
-/// The resource paths of every layout to check: each .prefab under `contentDir`/UIInterface and each
-/// layout the generator's index (UIInterface/Layouts.json) lists elsewhere, sorted.
+/// The resource paths of every UI layout under `contentDir` (each .prefab whose root is a UI object:
+/// windows, row templates, toasts, the mission's HUD), sorted.
 std::vector<std::string> ListLayouts(const std::string& contentDir);
 
 }  // namespace outbreak::ui_tools

@@ -7,13 +7,12 @@
   python3 tools/ui/make_layouts.py --list            # print each layout's resource path and file
 
 Each module under windows/ has a `layouts()` that returns {resource path: root node}, built with the kit
-(uikit.py). A path is written below the module's ROOT (default "content") as PATH.prefab. The list of every
-layout under content/ goes to content/UIInterface/Layouts.json, which the text-fit test reads.
+(uikit.py). A path is written below the module's ROOT (default "content") as PATH.prefab. Every layout under
+content/UIInterface comes from a module: --check also fails on one that no module writes.
 
 The output is deterministic: running it twice gives the same files.
 """
 import importlib
-import json
 import os
 import sys
 
@@ -23,9 +22,6 @@ sys.path.insert(0, HERE)
 sys.dont_write_bytecode = True  # the check runs from CTest; keep the source tree clean
 
 import uikit  # noqa: E402
-
-INDEX = "content/UIInterface/Layouts.json"
-
 
 def modules():
     names = sorted(f[:-3] for f in os.listdir(os.path.join(HERE, "windows"))
@@ -51,17 +47,20 @@ def collect():
             except ValueError as e:
                 raise ValueError(f"windows/{name}.py: {path}: {e}") from e
             out.append((name, path, rel, text))
-    index = {"layouts": sorted(path for _, path, rel, _ in out if rel.startswith("content/"))}
-    out.append(("", "UIInterface/Layouts", INDEX, uikit.dumps(index) + "\n"))
     return out
 
 
-def listed_layouts():
-    try:
-        with open(os.path.join(REPO, INDEX), encoding="utf-8") as f:
-            return json.load(f).get("layouts", [])
-    except (OSError, ValueError):
-        return []
+def unwritten(layouts):
+    """Layouts under content/UIInterface that no module writes (hand-made, or left by a module since renamed)."""
+    made = {rel for _, _, rel, _ in layouts}
+    top = os.path.join(REPO, "content", "UIInterface")
+    out = []
+    for folder, _, files in os.walk(top):
+        for f in files:
+            rel = os.path.relpath(os.path.join(folder, f), REPO).replace(os.sep, "/")
+            if f.endswith(".prefab") and rel not in made:
+                out.append(rel)
+    return sorted(out)
 
 
 def main(argv):
@@ -86,17 +85,10 @@ def main(argv):
         print("no module or layout named: " + ", ".join(missing), file=sys.stderr)
         return 2
     stale = []
-    # Layouts of the last run that no module writes any more.
-    made = {p for _, p, rel, _ in layouts if rel.startswith("content/")}
-    for gone in (p for p in listed_layouts() if p not in made):
-        rel = f"content/{gone}.prefab"
-        if check:
-            stale.append(rel + " (no module writes it)")
-        elif os.path.exists(os.path.join(REPO, rel)):
-            os.remove(os.path.join(REPO, rel))
-            print("removed " + rel)
+    if check:
+        stale += [rel + " (no module writes it)" for rel in unwritten(layouts)]
     for mod, path, rel, text in layouts:
-        if want and mod not in want and path not in want and rel != INDEX:
+        if want and mod not in want and path not in want:
             continue
         file = os.path.join(REPO, rel)
         try:
@@ -113,6 +105,9 @@ def main(argv):
         with open(file, "w", encoding="utf-8") as f:
             f.write(text)
         print("wrote " + rel)
+    if not check:
+        for rel in unwritten(layouts):
+            print(f"warning: {rel} is not written by any module (remove it, or write it from a module)")
     if stale:
         print("out of date (run tools/ui/make_layouts.py): " + ", ".join(stale), file=sys.stderr)
         return 1

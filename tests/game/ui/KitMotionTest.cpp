@@ -3,6 +3,7 @@
 // while held; both in unscaled time, so a paused mission's windows move too.
 #include "GameUITest.h"
 #include "engine/core/Instantiate.h"
+#include "engine/ui/automation/ScriptRunner.h"
 
 namespace game::ui_test {
 namespace {
@@ -48,8 +49,11 @@ TEST_F(KitMotionTest, AWindowOpensWithAScaleAndAFadeEvenWhileTheGameIsPaused) {
   ASSERT_TRUE(group && motion);
   EXPECT_FLOAT_EQ(window->transform()->localScale().x, 0.92f);
   EXPECT_FLOAT_EQ(group->alpha(), 0.0f);
+  Step();
+  EXPECT_TRUE(engine::ui::automation::ScriptRunner::IsVisible(engine::ui::FindDeep(window, "Button_Play")))
+      << "a script may press a window's buttons one frame after it opened";
 
-  driver->RunFor(0.1f);
+  driver->RunFor(0.1f - 1.0f / 60);
   const float half = window->transform()->localScale().x;
   EXPECT_GT(half, 0.92f);
   EXPECT_LT(half, 1.0f);
