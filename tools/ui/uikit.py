@@ -74,6 +74,12 @@ ICON_NAMES = ("Cash", "Gold", "Grenade", "MedKit", "Star", "Star_Empty", "Padloc
               "Calendar", "Wheel", "Cart", "Gun", "Profile", "Close", "Back", "Video", "Pause", "Plus", "Check")
 
 
+def lighter(color, amount=0.5):
+    """`color` ("#RRGGBB[AA]") moved `amount` of the way to white, opaque: the preview part of a bar."""
+    rgb = [int(color[i:i + 2], 16) for i in (1, 3, 5)]
+    return "#" + "".join(f"{round(c + (255 - c) * amount):02X}" for c in rgb)
+
+
 def icon_path(name):
     if name not in ICON_NAMES:
         raise ValueError(f"no icon {name!r}; the icons are {', '.join(ICON_NAMES)}")
@@ -410,7 +416,7 @@ def slider(name, value=0.5, fill="Fill", handle="Handle", color=GOLD, min_value=
 
 def bar(name, value=1.0, fill="Fill", preview=None, color=GOLD, height=24, **place):
     """A progress bar: a dark track with a horizontal fill (`fillAmount` = `value`) in the role colour, and,
-    with `preview`, a lighter fill under it for what an upgrade would add."""
+    with `preview`, a fill under it in the colour half way to white, for what an upgrade would add."""
     place.setdefault("size", (400, height))
     kids = [image("Track", TRACK_SPRITE, sliced=True, anchor="stretch")]
 
@@ -418,7 +424,7 @@ def bar(name, value=1.0, fill="Fill", preview=None, color=GOLD, height=24, **pla
         return node(n, comp("Image", sprite=FILL_SPRITE, color=c, imageType="Filled", fillMethod="Horizontal",
                             fillAmount=amount, raycastTarget=False), anchor="stretch", inset=(3, 3, 3, 3))
     if preview:
-        kids.append(filled(preview, color[:7] + "80", min(1.0, value + 0.2)))
+        kids.append(filled(preview, lighter(color), min(1.0, value + 0.2)))
     kids.append(filled(fill, color, value))
     return node(name, children=kids, **place)
 
@@ -546,6 +552,33 @@ def confirm_popup(name, title_term, body_term, yes=("Button_Yes", None), no=("Bu
                    size=(bw, 96)),
         ]),
     ])
+
+
+def top_bar(name="TopBar", title_name="Text_Title", term=None, text=None, back="Button_Back", counters=(),
+            strip=True):
+    """The head of a full-screen window: the back button in the safe area's top-left corner, the title beside
+    it, and balance counters at the right, first given rightmost. `counters` is a list of (name, kind) or
+    (name, kind, sample) with kind "cash" or "gold"; `back=None` leaves the button out. With `strip`, a dark
+    band behind it all, so it reads over any background."""
+    kids = []
+    if strip:
+        kids.append(image("Strip", None, "#0B0E12B0", anchor="stretch_top", size=(0, SAFE_Y + TOUCH + 16)))
+    left = SAFE_X
+    if back:
+        kids.append(back_button(back))
+        left += TOUCH + GAP
+    if term is not None or text is not None:
+        kids.append(title(title_name, term=term, text=text, align="left", anchor="top_left",
+                          pos=(left, -SAFE_Y - 14), size=(440, 60)))
+    x = -SAFE_X - 14  # the counters' "+" overhangs their pill by 14 units
+    for c in counters:
+        name, kind = c[0], c[1]
+        sample = c[2] if len(c) > 2 else ("888,888k" if kind == "cash" else "88,888")
+        width = 260 if kind == "cash" else 220
+        kids.append(counter(name, kind=kind, sample=sample, anchor="top_right", pos=(x, -SAFE_Y - 14),
+                            size=(width, 60)))
+        x -= width + 14 + GAP + 14
+    return node(name, anchor="stretch", children=kids)
 
 
 # ---- Roots ----------------------------------------------------------------------------------------------

@@ -28,7 +28,10 @@ class KitMotionTest : public GameUITest {
     scaler->uiScaleMode = engine::ui::ScaleMode::ScaleWithScreenSize;
     auto sample = Resources::Load<Template>("UIInterface/KitSample");
     EXPECT_TRUE(sample);
-    return sample ? Instantiate(*sample, layer->transform()) : nullptr;
+    GameObject* window = sample ? Instantiate(*sample, layer->transform()) : nullptr;
+    // Every component and field the kit wrote is one the engine knows, every reference finds its object.
+    for (const auto& e : Log::Errors()) ADD_FAILURE() << e;
+    return window;
   }
   /// Holds a finger on the middle of a control.
   void Hold(GameObject* control) {

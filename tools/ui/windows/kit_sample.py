@@ -1,8 +1,8 @@
 """A sample window with one of every kit block, for the kit's tests and its pictures in docs/ui-kit.md.
 It lives in the test fixtures, not in the game."""
-from uikit import (CARD_GAP, GAP, SAFE_X, SAFE_Y, TEXT_SECONDARY, TOUCH, add, back_button, badge, bar, button, card,
-                   close_button, confirm_popup, counter, glow, icon, padlock, panel, pill_switch, rays, row,
-                   scroll_view, slider, spinner, star_row, tabs, text, title, window)
+from uikit import (CARD_GAP, SAFE_X, TEXT_SECONDARY, TOUCH, add, badge, bar, button, card, close_button,
+                   confirm_popup, glow, icon, padlock, panel, pill_switch, rays, row, scroll_view, slider, spinner,
+                   star_row, tabs, text, title, top_bar, window)
 
 ROOT = "tests/fixtures/uikit/content"
 
@@ -22,15 +22,7 @@ def weapon_row(name, term, stars, price, role, currency, locked=False):
 
 
 def layouts():
-    top = [
-        back_button("Button_Back"),
-        title("Text_Title", term="Kit Sample", align="left", anchor="top_left",
-              pos=(SAFE_X + TOUCH + GAP, -SAFE_Y - 14), size=(420, 60)),
-        counter("Gold", kind="gold", sample="88,888", anchor="top_right", pos=(-SAFE_X - 14, -SAFE_Y - 14),
-                size=(220, 60)),
-        counter("Cash", kind="cash", sample="888,888k", anchor="top_right", pos=(-SAFE_X - 14 - 220 - 48,
-                                                                                 -SAFE_Y - 14), size=(250, 60)),
-    ]
+    top = [top_bar(term="Kit Sample", counters=[("Gold", "gold"), ("Cash", "cash")], strip=False)]
     shop = panel("Panel_Shop", anchor="left", pos=(SAFE_X, -50), size=(560, 580), children=[
         tabs("Tabs", [("Tab_Weapons", "Weapons"), ("Tab_Items", "Items"), ("Tab_Maps", "Maps")], selected=0,
              tab_size=(168, TOUCH), control="Toggle", anchor="top", pos=(0, -20)),
