@@ -17,6 +17,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Serialize.h"
+#include "engine/core/WallClock.h"
 #include "engine/image/Texture.h"
 #include "engine/nav/NavComponents.h"
 #include "engine/physics/PhysicsComponents.h"
@@ -27,8 +28,12 @@
 #include "engine/ui/UI.h"
 #include "engine/ui/automation/ScriptRunner.h"
 #include "game/mission/bot/MissionRun.h"
+#include "game/startup/GameAutomation.h"
+#include "game/startup/LoadingOnces.h"
 #include "game/ui/GameUI.h"
-#include "game/ui/UIAutomation.h"
+#include "kits/backend/BackendClient.h"
+#include "kits/crash/CrashReporter.h"
+#include "kits/notifications/LocalNotifications.h"
 #include "kits/pool/SpawnPool.h"
 
 namespace {
@@ -42,9 +47,18 @@ struct Options {
   bool fullscreen = false;
   fs::path dataDir;
   std::vector<fs::path> content;
-  float seconds = -1.0f;  // < 0: headless 5 s, windowed until closed
-  std::string scene = "RenderDemo";
+  float seconds = -1.0f;          // < 0: headless 5 s, windowed until closed
+  std::string scene = "Loading";  // the real start: splash, boot object, then "Start"
   bool sceneGiven = false;
+  bool windowFlag = false;  // --window: a real window even for --script
+  std::string clock;        // --clock "YYYY-MM-DD HH:MM:SS"
+  int64_t clockSeconds = 0;
+  std::string backend;  // --backend URL
+  bool offline = false;
+  std::string language;   // --language NAME
+  std::string osVersion;  // --os-version TEXT
+  bool fps = false;
+  bool printNotifications = false;
   bool mission = false;
   int missionMap = 0, missionLevel = 0;
   bool bot = false, botIdle = false;
@@ -61,23 +75,55 @@ void PrintHelp() {
       "usage: outbreak [options]\n"
       "  --headless         run without a window, frame by frame at 60 fps game time\n"
       "                     (also the default when there is no display)\n"
+      "  --window           a real window even with --script (SDL_VIDEODRIVER=offscreen needs no\n"
+      "                     display); the script then steps a fixed 1/60 s a frame and its\n"
+      "                     screenshot command writes real pictures at --size\n"
       "  --seconds N        how long the run lasts in game seconds (headless default 5;\n"
       "                     windowed: until the window is closed)\n"
-      "  --scene NAME       the scene to start in (default RenderDemo)\n"
+      "  --scene NAME       the scene to start in (default Loading: the splash, then the menu\n"
+      "                     scene Start; RenderDemo is the render demo)\n"
       "  --size WxH         window size in pixels (default 1280x720)\n"
       "  --fullscreen       start fullscreen (F11 or Alt+Enter toggles)\n"
       "  --screenshot FILE  write a PNG of the window, then exit\n"
-      "  --script FILE      run a UI automation script headless (one command a line:\n"
-      "                     step, wait, click, toggle, drag, type, key, expect-text,\n"
-      "                     expect-visible, expect-interactable, expect-pref, print-text,\n"
-      "                     print-stacks, screenshot); exit 0 when every command passes\n"
       "  --after SECONDS    game time before the screenshot (default 1)\n"
+      "  --fps              show the frame-rate meter (top left)\n"
+      "\n"
+      "  --clock \"YYYY-MM-DD HH:MM:SS\"\n"
+      "                     the game's local wall clock starts at that time and runs on with\n"
+      "                     unscaled game time; every date and time-stamp rule reads it\n"
+      "                     (default: the machine's clock)\n"
+      "  --backend URL      the backend server (same as $OUTBREAK_BACKEND_URL; default the local\n"
+      "                     server, http://127.0.0.1:8787)\n"
+      "  --offline          no backend requests at all: the game plays from the local save\n"
+      "  --language NAME    the system language name the boot compares (English, Chinese,\n"
+      "                     ChineseSimplified, ChineseTraditional, Japanese, Portuguese; any\n"
+      "                     other name plays in English); default: the OS locale\n"
+      "  --os-version TEXT  the OS description the device reports (a phone's reads like\n"
+      "                     \"Android OS 8.0.0 / API-26 (...)\"; default this machine's, which has no\n"
+      "                     API level)\n"
+      "  --print-notifications\n"
+      "                     print the pending reminders, one a line: due local time\n"
+      "                     YYYY-MM-DD HH:MM:SS, a tab, the title, a tab, the message; then exit\n"
+      "\n"
+      "  --script FILE      run a UI automation script (headless unless --window), one command a\n"
+      "                     line; exit 0 when every command passes, 1 when one fails, 2 when the\n"
+      "                     script cannot be read. Commands:\n"
+      "                       step FRAMES | wait SECONDS | clock +SECONDS\n"
+      "                       wait-scene NAME SECONDS | wait-visible NAME SECONDS | expect-scene NAME\n"
+      "                       click NAME | toggle NAME on|off | drag NAME DX DY | type NAME TEXT\n"
+      "                       key KEYNAME | expect-text NAME TEXT | expect-visible NAME true|false\n"
+      "                       expect-interactable NAME true|false | expect-pref KEY VALUE\n"
+      "                       set-pref KEY int|float|string VALUE | expect-toast TEXT\n"
+      "                       bot on|idle|off | print-text NAME | print-stacks | screenshot FILE\n"
+      "                     NAME is an object name, a path \"Window/child\", or NAME#K (the K-th\n"
+      "                     match, 0-based, in the topmost window that has one); a plain name is\n"
+      "                     the first match active in the hierarchy, else the first match.\n"
+      "                     wait-* fail after SECONDS naming what was there instead.\n"
       "  --showcase N       with a mission --scene: its map's first level, played by the bot, with N\n"
       "                     more of the map's zombies coming at the player at once (pictures)\n"
       "  --mission MAP LEVEL  play that level (map 0-3, level 0-11) on the current save; mouse\n"
       "                     and keyboard drive the on-screen touch controls. Headless, it ends\n"
       "                     with one line: 'result: Win|Fail kills=N headshots=N frames=N'\n"
-
       "  --bot              a bot plays the mission (a test and demo aid)\n"
       "  --bot-idle         the bot stands still and does nothing\n"
       "  --data-dir DIR     where saves live (default $OUTBREAK_DATA_DIR, else ~/.local/share/%s)\n"
@@ -137,7 +183,51 @@ bool Parse(int argc, char** argv, Options& o) {
       const char* v = value("--script");
       if (!v) return false;
       o.script = v;
-      o.headless = true;
+    } else if (a == "--window") {
+      o.windowFlag = true;
+    } else if (a == "--clock") {
+      const char* v = value("--clock");
+      if (!v) return false;
+      std::string why;
+      if (!WallClock::ParseLocal(v, o.clockSeconds, &why)) {
+        std::fprintf(stderr, "outbreak: --clock: %s\n", why.c_str());
+        return false;
+      }
+      o.clock = v;
+    } else if (a == "--backend") {
+      const char* v = value("--backend");
+      if (!v) return false;
+      std::string url = v;
+      bool scheme = url.starts_with("http://") || url.starts_with("https://");
+      size_t host = url.find("://") + 3;
+      if (!scheme || host >= url.size() || url.find_first_of(" \t\r\n") != std::string::npos) {
+        std::fprintf(stderr, "outbreak: --backend wants http://HOST[:PORT] or https://..., got '%s'\n", v);
+        return false;
+      }
+      while (url.size() > host && url.back() == '/') url.pop_back();
+      o.backend = url;
+    } else if (a == "--offline") {
+      o.offline = true;
+    } else if (a == "--language") {
+      const char* v = value("--language");
+      if (!v) return false;
+      o.language = v;
+      if (o.language.empty()) {
+        std::fprintf(stderr, "outbreak: --language wants a name, like Japanese\n");
+        return false;
+      }
+    } else if (a == "--os-version") {
+      const char* v = value("--os-version");
+      if (!v) return false;
+      o.osVersion = v;
+      if (o.osVersion.empty()) {
+        std::fprintf(stderr, "outbreak: --os-version wants a text\n");
+        return false;
+      }
+    } else if (a == "--fps") {
+      o.fps = true;
+    } else if (a == "--print-notifications") {
+      o.printNotifications = true;
     } else if (a == "--scene") {
       const char* v = value("--scene");
       if (!v) return false;
@@ -200,9 +290,58 @@ game::mission::MissionOptions MissionOptionsOf(const Options& o) {
   return mo;
 }
 
+// The backend client with the run's --backend and --offline, made before anything asks for it.
+void ConfigureBackend(Engine& engine, const Options& o) {
+  if (o.backend.empty() && !o.offline) return;  // the settings' own sources decide, when first used
+  kits::backend::BackendSettings::Overrides overrides;
+  if (!o.backend.empty()) overrides.baseUrl = o.backend;
+  if (o.offline) overrides.offline = true;
+  engine.SetService(
+      std::make_unique<kits::backend::BackendClient>(engine, kits::backend::BackendSettings::Load(overrides)));
+}
+
+// --script FILE in a real window: every frame is a fixed 1/60 s, events are handled, and a
+// screenshot is read from the frame just drawn (it is shown at the start of the next step).
+int RunScriptInWindow(Engine& engine, const Options& options) {
+  WindowOptions opts;
+  opts.width = options.width;
+  opts.height = options.height;
+  opts.fullscreen = options.fullscreen;
+  Window window(engine);
+  std::string error;
+  if (!window.Open(opts, &error)) {
+    std::fprintf(stderr, "outbreak: --script --window: %s\n", error.c_str());
+    return 3;
+  }
+  constexpr float kFrame = 1.0f / 60.0f;
+  bool drawn = false, closed = false;
+  auto step = [&](int frames) {
+    for (int i = 0; i < frames && !closed; ++i) {
+      if (drawn) window.Present();
+      if (!window.PumpEvents() || engine.app().quitRequested) closed = true;
+      window.UpdateSwapInterval();
+      engine.Tick(kFrame);
+      drawn = true;
+    }
+  };
+  ui::automation::ScriptRunner runner(engine, step, kFrame, std::cout);
+  game::AttachGameAutomation(runner);
+  runner.SetScreenshotProvider([&](const fs::path& file) -> std::string {
+    if (!drawn) step(1);
+    std::error_code ec;
+    if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
+    return engine.Service<Renderer>().SaveScreenshot(file.string()) ? std::string()
+                                                                    : "the renderer could not write " + file.string();
+  });
+  int code = runner.RunFile(options.script);
+  window.Close();
+  return code;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  const auto processStart = std::chrono::steady_clock::now();
   Options options;
   if (!Parse(argc, argv, options)) return 2;
   if (options.help) {
@@ -223,8 +362,10 @@ int main(int argc, char** argv) {
     }
   }
 
-  const bool windowed = !options.headless && Platform::HasDisplay();
-  if (!options.headless && !windowed) std::printf("outbreak: no display found, running headless\n");
+  const bool wantWindow =
+      !options.printNotifications && !options.headless && (options.script.empty() || options.windowFlag);
+  const bool windowed = wantWindow && Platform::HasDisplay();
+  if (wantWindow && !windowed) std::printf("outbreak: no display found, running headless\n");
   if (!windowed && !options.screenshot.empty()) {
     std::fprintf(stderr, "outbreak: --screenshot needs a window (a display, or SDL_VIDEODRIVER=offscreen)\n");
     return 2;
@@ -238,10 +379,29 @@ int main(int argc, char** argv) {
   config.headless = !windowed;
   Engine engine(config);
 
+  // Reports of fatal signals and uncaught exceptions go to the data folder from here on.
+  kits::crash::CrashConfig crash;
+  crash.folder = Application::persistentDataPath() / "crashes";
+  crash.product = Application::productName;
+  crash.version = Application::version;
+  kits::crash::CrashReporter::Install(crash);
+
+  // What the device reports: this machine, unless the run says otherwise.
+  Platform::OverrideDevice(engine, options.language, options.osVersion);
+  Platform::FillDeviceProfile(engine, 0, 0);
+  if (!options.clock.empty()) WallClock::Set(options.clockSeconds);
+  ConfigureBackend(engine, options);
+
+  if (options.printNotifications) {
+    std::fputs(kits::notify::FormatPendingList(kits::notify::LocalNotifications::Instance().Pending()).c_str(), stdout);
+    return 0;
+  }
+
   Log::Write(LogLevel::Info, std::string(Application::productName) + " " + Application::version + ", saves in " +
                                  Application::persistentDataPath().string());
   int launches = PlayerPrefs::GetInt("LaunchCount", 0) + 1;
   PlayerPrefs::SetInt("LaunchCount", launches);
+  game::LoadingOnces::isShowFps = options.fps;
 
   if (options.showcase > 0) {
     // The scene's own mission, played by the bot, with the horde brought in at once.
@@ -262,6 +422,7 @@ int main(int argc, char** argv) {
   } else if (!options.mission && !SceneManager::LoadScene(options.scene)) {
     return 1;
   }
+  if (windowed && !options.script.empty()) return RunScriptInWindow(engine, options);
   if (windowed) {
     WindowOptions window;
     window.width = options.width;
@@ -287,15 +448,16 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (!options.script.empty()) {
-    // Scripts see the game's open windows and can list its window stacks.
+    // Scripts see the game's open windows, its toasts and its bot.
     ui::automation::ScriptRunner runner(engine, driver, std::cout);
-    game::AttachWindowAutomation(runner);
+    game::AttachGameAutomation(runner);
     return runner.RunFile(options.script);
   }
   auto start = std::chrono::steady_clock::now();
   if (options.seconds < 0) options.seconds = 5.0f;
   driver.RunFor(options.seconds);
   double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  (void)processStart;
   std::printf("%s: ran scene '%s' headless for %.1f s of game time (%lld frames, %zu objects) in %.3f s; launch #%d\n",
               Application::productName, SceneManager::GetActiveScene().name.c_str(), options.seconds,
               static_cast<long long>(Time::frameCount()), engine.world().objectCount(), wall, launches);

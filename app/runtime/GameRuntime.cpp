@@ -3,6 +3,8 @@
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Serialize.h"
 #include "game/mission/bot/MissionRun.h"
+#include "game/online/PlayFabManager.h"
+#include "game/startup/Register.h"
 #include "game/ui/GameUI.h"
 
 namespace outbreak {
@@ -26,6 +28,10 @@ void RegisterGameRuntime() {
   game::mission::RegisterMissionRuntime();
   // The window manager and the UI helpers of every screen.
   game::RegisterGameUIComponents();
+  // The backend client's manager, kept on the boot object.
+  game::RegisterOnlineComponents();
+  // The boot object, the splash and the loading window.
+  game::RegisterStartupComponents();
 }
 
 }  // namespace outbreak

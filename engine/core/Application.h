@@ -40,6 +40,12 @@ class Application {
   static void OpenURL(const std::string& url);
   static const std::vector<std::string>& openedUrls();
 
+  /// The graphics quality level the game asked for (0 lowest; the renderer draws the same at every
+  /// level so far). The game's boot sets 1 on newer phones. Starts at kDefaultQualityLevel.
+  static int qualityLevel();
+  static void SetQualityLevel(int level);  ///< [Limit: 0..5]
+  static constexpr int kDefaultQualityLevel = 2;
+
   static const DeviceProfile& device();
   static void SetDeviceProfile(const DeviceProfile& profile);
 };

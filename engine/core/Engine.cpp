@@ -145,6 +145,8 @@ const fs::path& Application::persistentDataPath() {
 
 int Application::targetFrameRate() { return Engine::Current().app().targetFrameRate; }
 void Application::SetTargetFrameRate(int fps) { Engine::Current().app().targetFrameRate = fps; }
+int Application::qualityLevel() { return Engine::Current().app().qualityLevel; }
+void Application::SetQualityLevel(int level) { Engine::Current().app().qualityLevel = std::clamp(level, 0, 5); }
 bool Application::isPaused() { return Engine::Current().app().paused; }
 
 void Application::SetPaused(bool paused) {

@@ -21,6 +21,7 @@
 #include "engine/core/Routine.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/core/WallClock.h"
 #include "engine/core/World.h"
 
 namespace engine {
@@ -96,11 +97,16 @@ class Engine {
   struct AppState {
     std::filesystem::path dataPath;
     int targetFrameRate = 60;
+    int qualityLevel = Application::kDefaultQualityLevel;
     bool paused = false;
     bool quitRequested = false;
     std::vector<std::string> openedUrls;
     DeviceProfile device;
     std::function<void(const std::string&)> openUrlHandler;  ///< set by the platform layer
+    WallClockState wallClock;                                ///< behind WallClock
+    /// What the run says the device reports instead of the machine ("" = the machine's); applied
+    /// whenever the platform fills the device profile.
+    std::string systemLanguageOverride, operatingSystemOverride;
   };
   AppState& app() { return app_; }
 

@@ -280,14 +280,12 @@ Json SerializeTree(const GameObject* root) {
 }
 
 GameObject* Instantiate(const Template& original, Transform* parent) {
-  return BuildFrom(original.root, original.path.empty() ? "template" : original.path, parent, nullptr, nullptr,
-                   "(Clone)");
+  return BuildFrom(original.root, original.path.empty() ? "template" : original.path, parent, nullptr, nullptr, "");
 }
 
 GameObject* Instantiate(const Template& original, const Vector3& position, const Quaternion& rotation,
                         Transform* parent) {
-  return BuildFrom(original.root, original.path.empty() ? "template" : original.path, parent, &position, &rotation,
-                   "(Clone)");
+  return BuildFrom(original.root, original.path.empty() ? "template" : original.path, parent, &position, &rotation, "");
 }
 
 namespace {

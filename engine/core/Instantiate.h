@@ -20,12 +20,14 @@ namespace engine {
 
 class World;
 
-/// Instantiates a template: a new tree named like the template root + "(Clone)", Awake/OnEnable
-/// run before this returns. Returns nullptr (and logs the file and field) for bad data.
+/// Instantiates a template: a new tree named exactly like the template's root (scripts and screens
+/// find instances by that name), Awake/OnEnable run before this returns. Returns nullptr (and logs the file and field)
+/// for bad data.
 GameObject* Instantiate(const Template& original, Transform* parent = nullptr);
 GameObject* Instantiate(const Template& original, const Vector3& position, const Quaternion& rotation,
                         Transform* parent = nullptr);
-/// Copies a live object and its subtree; references inside the copy point into the copy.
+/// Copies a live object and its subtree, named like the original + "(Clone)"; references inside
+/// the copy point into the copy.
 GameObject* Instantiate(const GameObject* original, Transform* parent = nullptr);
 GameObject* Instantiate(const GameObject* original, const Vector3& position, const Quaternion& rotation,
                         Transform* parent = nullptr);

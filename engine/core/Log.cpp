@@ -21,6 +21,8 @@ LogState& State() {
   return state;
 }
 
+LogRing g_ring;  // static storage: readable from a signal handler at any time
+
 const char* LevelName(LogLevel level) {
   switch (level) {
     case LogLevel::Debug: return "debug";
@@ -40,9 +42,18 @@ void Log::Write(LogLevel level, std::string_view message) {
   if (s.echo) {
     std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), static_cast<int>(message.size()), message.data());
   }
+  {
+    char* line = g_ring.lines[g_ring.written % LogRing::kLines];
+    int n = std::snprintf(line, LogRing::kWidth, "[%s] %.*s", LevelName(level), static_cast<int>(message.size()),
+                          message.data());
+    (void)n;
+    g_ring.written = g_ring.written + 1;
+  }
   s.entries.push_back({level, std::string(message)});
   if (s.entries.size() > kMaxEntries) s.entries.pop_front();
 }
+
+const LogRing& Log::Ring() { return g_ring; }
 
 void Log::SetMinLevel(LogLevel level) {
   std::lock_guard lock(State().mutex);

@@ -13,8 +13,22 @@ struct LogEntry {
   std::string message;
 };
 
+/// The last log lines as fixed text, for a crash handler that may not lock or allocate: each
+/// Write also copies "[level] message" (cut to kWidth - 1 bytes) into slot `written % kLines`.
+/// A reader copies slots written - min(written, n) .. written - 1; a line being written at that
+/// moment may come out mixed, nothing worse.
+struct LogRing {
+  static constexpr int kLines = 256;
+  static constexpr int kWidth = 256;  ///< bytes per line, with its terminating zero
+  char lines[kLines][kWidth] = {};
+  volatile unsigned long long written = 0;  ///< lines written so far
+};
+
 class Log {
  public:
+  /// The ring of the last lines (see LogRing); lives for the process.
+  static const LogRing& Ring();
+
   static void Write(LogLevel level, std::string_view message);
 
   /// Messages below this level are dropped (not printed, not recorded). Default: Info.

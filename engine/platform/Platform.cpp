@@ -81,9 +81,12 @@ std::string Platform::LanguageName(std::string_view language, std::string_view c
   std::transform(lang.begin(), lang.end(), lang.begin(), [](unsigned char c) { return std::tolower(c); });
   std::transform(ctry.begin(), ctry.end(), ctry.begin(), [](unsigned char c) { return std::toupper(c); });
   if (lang == "zh") {
-    // Traditional characters are used in Taiwan, Hong Kong and Macau; "Hant" comes as a script tag.
+    // Traditional characters are used in Taiwan, Hong Kong and Macau, Simplified in the mainland
+    // and Singapore; a script tag ("Hant", "Hans") may stand where the country would. Chinese
+    // with neither is just "Chinese" (the game reads that as Simplified).
     if (ctry == "TW" || ctry == "HK" || ctry == "MO" || ctry == "HANT") return "ChineseTraditional";
-    return "ChineseSimplified";
+    if (ctry == "CN" || ctry == "SG" || ctry == "HANS") return "ChineseSimplified";
+    return "Chinese";
   }
   static const std::pair<const char*, const char*> kNames[] = {
       {"en", "English"},       {"ja", "Japanese"},  {"pt", "Portuguese"},    {"af", "Afrikaans"},
@@ -117,8 +120,12 @@ std::string Platform::OperatingSystemDescription() {
   std::string s = SDL_GetPlatform();
   struct utsname u;
   if (uname(&u) == 0) {
+    // The kernel's version numbers only: "6.1.0-18-amd64" has build tags after a "-" that the game
+    // would read as a phone's API level.
+    std::string release = u.release;
+    size_t end = release.find_first_not_of("0123456789.");
     s += " ";
-    s += u.release;
+    s += release.substr(0, end == std::string::npos ? release.size() : end);
     s += " ";
     s += u.machine;
   }
@@ -138,6 +145,17 @@ void Platform::FillDeviceProfile(Engine& engine, int screenWidth, int screenHeig
     d.screenWidth = screenWidth;
     d.screenHeight = screenHeight;
   }
+  const auto& app = engine.app();
+  if (!app.systemLanguageOverride.empty()) d.systemLanguage = app.systemLanguageOverride;
+  if (!app.operatingSystemOverride.empty()) d.operatingSystem = app.operatingSystemOverride;
+}
+
+void Platform::OverrideDevice(Engine& engine, const std::string& systemLanguage, const std::string& operatingSystem) {
+  auto& app = engine.app();
+  app.systemLanguageOverride = systemLanguage;
+  app.operatingSystemOverride = operatingSystem;
+  if (!systemLanguage.empty()) app.device.systemLanguage = systemLanguage;
+  if (!operatingSystem.empty()) app.device.operatingSystem = operatingSystem;
 }
 
 // ---- Window ------------------------------------------------------------------------------

@@ -33,16 +33,23 @@ class Platform {
   /// A display to open a window on: $DISPLAY or $WAYLAND_DISPLAY is set, or SDL's offscreen
   /// driver was asked for ($SDL_VIDEODRIVER=offscreen).
   static bool HasDisplay();
-  /// The game's language name for a locale: "English", "ChineseSimplified", "ChineseTraditional",
-  /// "Japanese", "Portuguese", otherwise the language's English name ("German"), or "Unknown".
-  /// `language` is ISO 639-1 ("zh"), `country` ISO 3166 ("TW") or empty.
+  /// The system language's name for a locale: zh with CN, SG or the script Hans gives
+  /// "ChineseSimplified", with TW, HK, MO or Hant "ChineseTraditional", any other zh "Chinese";
+  /// ja "Japanese", pt "Portuguese", otherwise the language's English name ("German", "English"),
+  /// or "Unknown". `language` is ISO 639-1 ("zh"), `country` ISO 3166 ("TW"), a script tag
+  /// ("Hant") or empty; case does not matter.
   static std::string LanguageName(std::string_view language, std::string_view country);
   /// The user's first preferred language as LanguageName gives it; "English" when unknown.
   static std::string SystemLanguage();
-  /// "Linux 6.1.0-18-amd64 x86_64": SDL's platform name and the kernel's release and machine.
+  /// "Linux 6.1.0 x86_64": SDL's platform name, the kernel's version numbers and the machine. A
+  /// phone reports its own form ("Android OS 8.0.0 / API-26 ..."); a desktop has no API level.
   static std::string OperatingSystemDescription();
-  /// Fills the engine's device profile (language, OS, screen size) from this machine.
+  /// Fills the engine's device profile (language, OS, screen size) from this machine, then applies
+  /// the run's overrides. A size of 0 keeps the profile's size (headless).
   static void FillDeviceProfile(Engine& engine, int screenWidth, int screenHeight);
+  /// Makes the device report `systemLanguage` and `operatingSystem` (each "" = the machine's own)
+  /// from now on, also after a window fills the profile again.
+  static void OverrideDevice(Engine& engine, const std::string& systemLanguage, const std::string& operatingSystem);
 };
 
 /// An SDL window with a GLES 3.0 context and the renderer's GL backend attached to it.

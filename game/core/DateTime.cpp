@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <ctime>
 
+#include "engine/core/WallClock.h"
+
 namespace game {
 
 DateTime DateTime::FromUnixSeconds(int64_t seconds) {
@@ -22,7 +24,7 @@ DateTime DateTime::FromUnixSeconds(int64_t seconds) {
   return d;
 }
 
-DateTime DateTime::Now() { return FromUnixSeconds(static_cast<int64_t>(std::time(nullptr))); }
+DateTime DateTime::Now() { return FromUnixSeconds(engine::WallClock::Now()); }
 
 int64_t DateTime::ToUnixSeconds() const {
   std::tm tm{};

@@ -19,7 +19,8 @@ struct DateTime {
   /// twice when clocks go back then maps to either instant).
   int isDst = -1;
 
-  /// The local date and time now.
+  /// The local date and time now, from the game's wall clock (engine::WallClock: the machine's
+  /// clock, or the one a run pinned with --clock).
   static DateTime Now();
   /// The local date and time of a Unix time [s].
   static DateTime FromUnixSeconds(int64_t seconds);
@@ -27,6 +28,9 @@ struct DateTime {
   int64_t ToUnixSeconds() const;
   /// "yyyy-MM-dd HH:mm:ss".
   std::string ToString() const;
+
+  /// Same calendar day (year, month and day of the month).
+  bool SameDate(const DateTime& other) const { return Year == other.Year && Month == other.Month && Day == other.Day; }
 
   bool operator==(const DateTime&) const = default;
 };

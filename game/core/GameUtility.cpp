@@ -2,6 +2,7 @@
 
 #include "engine/core/Instantiate.h"
 #include "engine/core/Serialize.h"
+#include "engine/core/WallClock.h"
 #include "game/core/ResourceManager.h"
 #include "game/core/TipsDisplay.h"
 
@@ -45,6 +46,8 @@ void GameUtility::CreateDoMoveTips(const std::string& content) {
   }
   tips->ShowTips(content, 2);
 }
+
+int64_t GameUtility::NowTimeStamp() { return engine::WallClock::Now(); }
 
 DateTime GameUtility::TimeStampToDateTime(int64_t timeStamp) { return DateTime::FromUnixSeconds(timeStamp); }
 

@@ -38,6 +38,10 @@ class GameUtility : public MonoBehaviour {
   /// Shows `content` for 2 s with the floating-message template.
   void CreateDoMoveTips(const std::string& content);
 
+  /// The local date and time now, from the game's wall clock (the one every date rule reads).
+  static DateTime Now() { return DateTime::Now(); }
+  /// Unix seconds now, from the same clock.
+  static int64_t NowTimeStamp();
   /// Local date and time of a Unix time stamp [s].
   static DateTime TimeStampToDateTime(int64_t timeStamp);
   /// Unix seconds of a local date and time; the inverse of TimeStampToDateTime.

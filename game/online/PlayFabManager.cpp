@@ -194,8 +194,16 @@ void PlayFabManager::PlayFabLoginResult(const kb::LoginResult& result) {
 }
 
 void PlayFabManager::PlayFabFailedCalllBack(const kb::PlayFabError& error) {
-  Debug::LogError("PlayFab Error CallBack " + std::to_string(static_cast<int>(error.ErrorCode)) +
-                  " request Error Des: " + error.GenerateErrorReport());
+  const std::string line = "PlayFab Error CallBack " + std::to_string(static_cast<int>(error.ErrorCode)) +
+                           " request Error Des: " + error.GenerateErrorReport();
+  // No answer at all (no network, no server, --offline) is how an offline game runs, not a fault:
+  // the same line goes out as a warning. A reply the backend refused stays an error.
+  const bool unreachable = error.HttpCode == 0 && (error.ErrorCode == kb::PlayFabErrorCode::ConnectionError ||
+                                                   error.ErrorCode == kb::PlayFabErrorCode::ConnectionTimeout);
+  if (unreachable)
+    Debug::LogWarning(line);
+  else
+    Debug::LogError(line);
 }
 
 void PlayFabManager::GetPlayerProfileInfo(const std::string& playFabId, ProfileCallback callBack) {

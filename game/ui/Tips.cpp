@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Engine.h"
 #include "game/core/GameUtility.h"
 #include "game/ui/GameUIRoot.h"
 #include "game/ui/UIFade.h"
@@ -26,8 +27,20 @@ void Tips::OnEnable() {
   t->SetLocalRotation(Quaternion(1.0f, 0.0f, 0.0f, 0.0f));
 }
 
+namespace {
+std::vector<Tips::Shown>& ShownList() {
+  static std::vector<Tips::Shown> shown;
+  return shown;
+}
+}  // namespace
+
+const std::vector<Tips::Shown>& Tips::RecentlyShown() { return ShownList(); }
+
 void Tips::ShowTips(const std::string& content, float waittingTime) {
   if (stringContent) stringContent->SetText(content);
+  auto& shown = ShownList();
+  if (shown.size() >= kShownKept) shown.erase(shown.begin());
+  shown.push_back({content, Engine::Current().time().unscaledTime});
   const float life = std::isfinite(waittingTime) ? std::max(waittingTime, 0.0f) : 0.0f;
   if (life <= 0.0f) {
     Component::Destroy(gameObject());

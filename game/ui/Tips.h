@@ -20,6 +20,15 @@ class Tips : public TipsDisplay {
   void Awake() override;
   void OnEnable() override;
 
+  /// A toast as it was shown, for scripts that check what the player was told.
+  struct Shown {
+    std::string text;
+    double unscaledTime;  ///< the engine's unscaled time when it was shown [s]
+  };
+  /// The last toasts shown, oldest first (at most kShownKept).
+  static const std::vector<Shown>& RecentlyShown();
+  static constexpr size_t kShownKept = 16;
+
   static constexpr const char* kContentName = "Text_Content";
   static constexpr float kFadeOutSeconds = 0.3f;
 };

@@ -21,6 +21,7 @@ using Clock = std::chrono::steady_clock;
 constexpr auto kIdleReconnect = std::chrono::seconds(2);
 // Replies from the backend itself are small; this only stops a broken server filling memory.
 constexpr size_t kMaxReplyBytes = 32u << 20;
+constexpr const char* kOfflineMessage = "Offline: the game makes no backend requests in this run";
 
 struct Outcome {
   int status = 0;
@@ -270,6 +271,7 @@ BackendClient::BackendClient() : BackendClient(engine::Engine::Current(), Backen
 
 BackendClient::BackendClient(engine::Engine& engine, BackendSettings settings)
     : engine_(engine), settings_(std::move(settings)), alive_(std::make_shared<bool>(true)) {
+  if (settings_.offline) settings_.workerThreads = 0;  // nothing will ever be sent
   pool_ = std::make_unique<Pool>(engine_, settings_, pending_);
 }
 
@@ -288,6 +290,10 @@ template <class Result>
 void BackendClient::Call(const char* name, std::string body, bool needsTicket, ResultCallback<Result> onResult,
                          ErrorCallback onError) {
   std::string path = std::string("/Client/") + name;
+  if (settings_.offline) {
+    PostLocalError(PlayFabError::Local(PlayFabErrorCode::ConnectionError, kOfflineMessage, path), std::move(onError));
+    return;
+  }
   if (needsTicket && ticket_.empty()) {
     PostLocalError(
         PlayFabError::Local(PlayFabErrorCode::NotAuthenticated, "Not logged in: call LoginWithCustomID first", path),
@@ -364,6 +370,10 @@ void BackendClient::ForgetAllCredentials() {
 void BackendClient::Download(const std::string& url, BytesCallback onBytes, ErrorCallback onError) {
   if (!Split(url)) {
     PostLocalError(PlayFabError::Local(PlayFabErrorCode::InvalidParams, "Not an http(s) URL", url), std::move(onError));
+    return;
+  }
+  if (settings_.offline) {
+    PostLocalError(PlayFabError::Local(PlayFabErrorCode::ConnectionError, kOfflineMessage, url), std::move(onError));
     return;
   }
   if (!pool_->HasRoom()) {

@@ -124,6 +124,7 @@ BackendSettings BackendSettings::Load(const Overrides& o, const std::filesystem:
   if (o.sdk) fromCode.Sdk(*o.sdk);
   if (o.workerThreads) fromCode.Workers(*o.workerThreads);
   if (o.maxDownloadBytes) fromCode.MaxDownload(static_cast<long long>(*o.maxDownloadBytes));
+  if (o.offline) s.offline = *o.offline;
 
   if (!urlSet) s.baseUrl = "http://127.0.0.1:" + std::to_string(s.port);
   return s;

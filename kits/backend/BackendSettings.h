@@ -25,6 +25,9 @@ struct BackendSettings {
   std::string sdk = "OutbreakFront-0.1.0";  ///< X-PlayFabSDK value; empty: not sent
   int workerThreads = 2;                    ///< HTTP worker pool size. [Limit: 1..8]
   size_t maxDownloadBytes = 8u << 20;       ///< Download() fails past this. [Limit: >= 1]
+  /// No request leaves the game: every call and download fails at once (on the next frame) with
+  /// ConnectionError, as with no network. Set by the game's --offline; not read from file or env.
+  bool offline = false;
 
   /// Explicit values; each set field beats every other source.
   struct Overrides {
@@ -35,6 +38,7 @@ struct BackendSettings {
     std::optional<std::string> sdk;
     std::optional<int> workerThreads;
     std::optional<size_t> maxDownloadBytes;
+    std::optional<bool> offline;
   };
 
   /// Defaults <- file (when given and present) <- environment <- overrides. Never throws.

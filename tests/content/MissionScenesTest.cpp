@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/runtime/GameRuntime.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -40,8 +41,8 @@ void RegisterEverything() {
   static bool done = false;
   if (done) return;
   done = true;
-  // The mission scenes carry the game's own components (player rig, controller, UI) too.
-  game::mission::RegisterMissionRuntime();
+  // The scenes carry the game's own components (player rig, controller, UI, boot) too.
+  outbreak::RegisterGameRuntime();
 }
 
 bool Contains(const std::string& s, const char* part) { return s.find(part) != std::string::npos; }
@@ -346,9 +347,9 @@ TEST_P(FrontSceneTest, LoadsWithACameraALightAndItsRoots) {
   EXPECT_NE(engine->world().FindObjectOfType<Light>(), nullptr);
   EXPECT_FALSE(engine->world().FindObjectsOfType<MeshRenderer>().empty()) << "a backdrop to look at";
   const std::string name = GetParam();
-  const std::vector<const char*> roots = name == "Loading"
-                                             ? std::vector<const char*>{"Splash"}
-                                             : std::vector<const char*>{"UIRootBack", "UIRootFront", "UIRootHelp"};
+  const std::vector<const char*> roots =
+      name == "Loading" ? std::vector<const char*>{"SplashCanvas"}
+                        : std::vector<const char*>{"UIController", "UIMain", "UIRootBack", "UIRootFront", "UIRootHelp"};
   for (const char* root : roots) {
     GameObject* go = GameObject::Find(root);
     ASSERT_NE(go, nullptr) << name << ": no " << root;

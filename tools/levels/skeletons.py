@@ -1,5 +1,5 @@
-"""The Loading and Start scenes: a camera, a light and a simple backdrop, with the empty roots that the
-boot code and the menus fill in."""
+"""The Loading and Start scenes: a camera, a light and the night town as a backdrop, with the splash and
+the menu's window controller, layers and main screen."""
 from props import M
 
 UI = 5
@@ -49,21 +49,57 @@ def light(color):
     return {"name": "Sun", "euler": [14, 150, 0], "components": [{"type": "Light", "color": color, "intensity": 1.0}]}
 
 
+def rect(anchor_min=(0, 0), anchor_max=(1, 1), size=(0, 0), pos=None, pivot=None):
+    r = {"type": "RectTransform", "anchorMin": list(anchor_min), "anchorMax": list(anchor_max), "sizeDelta": list(size)}
+    if pos:
+        r["anchoredPosition"] = list(pos)
+    if pivot:
+        r["pivot"] = list(pivot)
+    return r
+
+
+def canvas(mode, order, match=0.5):
+    return [rect(), {"type": "Canvas", "renderMode": mode, "sortingOrder": order},
+            {"type": "CanvasScaler", "uiScaleMode": "ScaleWithScreenSize", "referenceResolution": [1334, 750],
+             "matchWidthOrHeight": match}]
+
+
 def loading():
-    # The splash object is what the boot code looks for; it gets its components in the boot work.
+    # The splash: a full-screen panel (its size is the game's screen size in UI units) over the night
+    # town, with the game's title and a running bar while the boot object loads the tables.
+    splash = {"name": "Splash", "layer": UI,
+              "components": [rect(), {"type": "Splash"}],
+              "children": [{"template": "UIInterface/Splash", "name": "SplashArt"}]}
     return {"name": "Loading",
             "settings": {"fog": {"color": "#2a2230", "start": 10, "end": 60}, "ambient": "#4a4a6a",
                          "sky": "#15131f", "skyHorizon": "#5a3a40"},
             "objects": [camera(), light("#ff9a70"), backdrop(1),
-                        {"name": "Splash", "layer": UI}]}
+                        {"name": "SplashCanvas", "layer": UI,
+                         "components": canvas("ScreenSpaceOverlay", 0) + [{"type": "UIAdaptation"}],
+                         "children": [splash]}]}
+
+
+def ui_camera(name, depth):
+    return {"name": name, "components": [{"type": "Camera", "depth": depth, "clearFlags": "Depth",
+                                           "cullingMask": 1 << UI}]}
+
+
+def root_layer(name, mode, order):
+    return {"name": name, "layer": UI, "components": canvas(mode, order) + [{"type": "GameUIRoot"}]}
 
 
 def start():
-    # The menu's three window layers; the menus add their canvases and controllers.
+    # The menu scene: the window controller with its two UI cameras and three layers, and the main
+    # screen "UIMain" (the layout UIInterface/UIMain: the main menu fills it), drawn under the windows.
+    # Escape is the device's back key; the controller turns it into "On_AndroidBackClose".
     return {"name": "Start",
             "settings": {"fog": {"color": "#6e5a66", "start": 14, "end": 75}, "ambient": "#5d6490",
                          "ambientGround": "#3d302c", "sky": "#262a52", "skyHorizon": "#d2825c"},
             "objects": [camera(), light("#ffae6e"), backdrop(4),
-                        {"name": "UIRootBack", "layer": UI},
-                        {"name": "UIRootFront", "layer": UI},
-                        {"name": "UIRootHelp", "layer": UI}]}
+                        {"name": "UIController", "components": [{"type": "UIMainController"}],
+                         "children": [{"name": "Cameras", "children": [ui_camera("UICameraBack", 1),
+                                                                       ui_camera("UICameraFront", 2)]}]},
+                        {"template": "UIInterface/UIMain", "name": "UIMain", "layer": UI},
+                        root_layer("UIRootBack", "ScreenSpaceCamera", 5),
+                        root_layer("UIRootFront", "ScreenSpaceOverlay", 10),
+                        root_layer("UIRootHelp", "ScreenSpaceOverlay", 20)]}

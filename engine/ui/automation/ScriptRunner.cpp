@@ -104,29 +104,6 @@ std::string Quote(std::string_view s) {
 
 std::string PathOf(const GameObject* go) { return go ? go->transform()->GetPath() : std::string("?"); }
 
-struct Spec {
-  const char* verb;
-  int names;  ///< leading tokens
-  bool text;  ///< then the rest of the line as TEXT
-  const char* usage;
-};
-constexpr Spec kSpecs[] = {
-    {"step", 1, false, "step FRAMES"},
-    {"wait", 1, false, "wait SECONDS"},
-    {"click", 1, false, "click NAME"},
-    {"toggle", 2, false, "toggle NAME on|off"},
-    {"drag", 3, false, "drag NAME DX DY"},
-    {"type", 1, true, "type NAME TEXT"},
-    {"key", 1, false, "key KEYNAME"},
-    {"expect-text", 1, true, "expect-text NAME TEXT"},
-    {"expect-visible", 2, false, "expect-visible NAME true|false"},
-    {"expect-interactable", 2, false, "expect-interactable NAME true|false"},
-    {"expect-pref", 1, true, "expect-pref KEY VALUE"},
-    {"print-text", 1, false, "print-text NAME"},
-    {"print-stacks", 0, false, "print-stacks"},
-    {"screenshot", 0, true, "screenshot FILE"},
-};
-
 // A preference as text, whatever type it was stored with.
 bool PrefText(const std::string& key, std::string& out, std::string& type) {
   if (!PlayerPrefs::HasKey(key)) return false;
@@ -178,7 +155,340 @@ void Collect(GameObject* go, std::string_view name, std::vector<GameObject*>& ou
 
 }  // namespace
 
-std::vector<ScriptCommand> ParseScript(std::string_view text, std::string_view source) {
+bool ParseScriptSeconds(const std::string& text, float& seconds) {
+  return ParseFloat(text, seconds) && seconds >= 0 && seconds <= 100'000;
+}
+
+namespace {
+
+// "name#3" -> ("name", 3); a name without a well-formed "#K" suffix is taken whole.
+std::string_view SplitIndex(std::string_view name, long long& index) {
+  index = -1;
+  size_t hash = name.rfind('#');
+  if (hash == std::string_view::npos || hash == 0 || hash + 1 == name.size()) return name;
+  std::string digits(name.substr(hash + 1));
+  long long k = 0;
+  if (!ParseInt(digits, k) || k < 0) return name;
+  index = k;
+  return name.substr(0, hash);
+}
+
+// The prefix every time-out message shares: "after 5 s".
+std::string After(float seconds) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "after %g s", static_cast<double>(seconds));
+  return buf;
+}
+
+// Matches of a plain name or a path below one root, in hierarchy order.
+void MatchesIn(GameObject* root, std::string_view name, std::vector<GameObject*>& out) {
+  size_t slash = name.find('/');
+  std::string_view first = name.substr(0, slash);
+  std::vector<GameObject*> heads;
+  Collect(root, first, heads);
+  if (slash == std::string_view::npos) {
+    out.insert(out.end(), heads.begin(), heads.end());
+    return;
+  }
+  for (GameObject* head : heads) {
+    GameObject* at = head;
+    std::string_view rest = name.substr(slash + 1);
+    while (at && !rest.empty()) {
+      size_t s = rest.find('/');
+      std::string_view part = rest.substr(0, s);
+      if (s == std::string_view::npos) {
+        // The last step gives every match: the direct children of that name, else the descendants.
+        std::vector<GameObject*> last;
+        for (Transform* child : at->transform()->children())
+          if (child->gameObject()->name == part) last.push_back(child->gameObject());
+        if (last.empty())
+          for (Transform* child : at->transform()->children()) Collect(child->gameObject(), part, last);
+        out.insert(out.end(), last.begin(), last.end());
+        at = nullptr;
+        break;
+      }
+      Transform* direct = at->transform()->Find(part);
+      at = direct && direct != at->transform() ? direct->gameObject() : FindDeep(at, part);
+      if (at && at->name != part) at = nullptr;
+      rest = rest.substr(s + 1);
+    }
+    if (at) out.push_back(at);
+  }
+}
+
+std::string CheckFrames(const std::vector<std::string>& a) {
+  long long n = 0;
+  if (!ParseInt(a[0], n) || n < 0 || n > 10'000'000)
+    return "FRAMES must be a whole number from 0 to 10000000, got '" + a[0] + "'";
+  return "";
+}
+
+std::string CheckSecondsAt(const std::vector<std::string>& a, size_t i) {
+  float f = 0;
+  if (!ParseScriptSeconds(a[i], f)) return "SECONDS must be a number from 0 to 100000, got '" + a[i] + "'";
+  return "";
+}
+
+std::string CheckTrueFalse(const std::vector<std::string>& a) {
+  bool b = false;
+  return ParseBool(a[1], b, "true", "false") ? "" : "expected true or false, got '" + a[1] + "'";
+}
+
+}  // namespace
+
+// ---- the command table ------------------------------------------------------------------------
+
+void ScriptRunner::AddCommand(ScriptVerb verb) {
+  for (ScriptVerb& v : verbs_)
+    if (v.verb == verb.verb) {
+      v = std::move(verb);
+      return;
+    }
+  verbs_.push_back(std::move(verb));
+}
+
+const ScriptVerb* ScriptRunner::FindVerb(std::string_view verb) const {
+  for (const ScriptVerb& v : verbs_)
+    if (v.verb == verb) return &v;
+  return nullptr;
+}
+
+void ScriptRunner::AddBuiltins() {
+  using Args = std::vector<std::string>;
+  auto find = [](ScriptRunner& r, const std::string& name, std::string& error) -> GameObject* {
+    std::string why;
+    GameObject* go = r.FindControl(name, &why);
+    if (!go) error = why;
+    return go;
+  };
+  auto sceneName = [](ScriptRunner& r) { return r.engine_.scenes().activeScene().name; };
+
+  AddCommand({"step", 1, false, "step FRAMES", CheckFrames, [](ScriptRunner& r, const ScriptCommand& c, std::string&) {
+                r.Step(std::stoi(c.args[0]));
+                return true;
+              }});
+  AddCommand({"wait", 1, false, "wait SECONDS", [](const Args& a) { return CheckSecondsAt(a, 0); },
+              [](ScriptRunner& r, const ScriptCommand& c, std::string&) {
+                r.Step(static_cast<int>(std::ceil(std::stof(c.args[0]) / r.frameSeconds_ - 1e-4f)));
+                return true;
+              }});
+  AddCommand({"clock", 1, false, "clock +SECONDS",
+              [](const Args& a) -> std::string {
+                float f = 0;
+                if (a[0].size() < 2 || a[0][0] != '+' || !ParseScriptSeconds(a[0].substr(1), f))
+                  return "expected +SECONDS (a number from 0 to 100000 after '+'), got '" + a[0] + "'";
+                return "";
+              },
+              [](ScriptRunner&, const ScriptCommand& c, std::string&) {
+                WallClock::Advance(std::stod(c.args[0].substr(1)));
+                return true;
+              }});
+  AddCommand({"wait-scene", 2, false, "wait-scene NAME SECONDS", [](const Args& a) { return CheckSecondsAt(a, 1); },
+              [sceneName](ScriptRunner& r, const ScriptCommand& c, std::string& error) {
+                float seconds = std::stof(c.args[1]);
+                if (r.StepUntil([&] { return sceneName(r) == c.args[0]; }, seconds)) return true;
+                error = "the active scene is still '" + sceneName(r) + "' " + After(seconds);
+                return false;
+              }});
+  AddCommand({"wait-visible", 2, false, "wait-visible NAME SECONDS", [](const Args& a) { return CheckSecondsAt(a, 1); },
+              [](ScriptRunner& r, const ScriptCommand& c, std::string& error) {
+                float seconds = std::stof(c.args[1]);
+                if (r.StepUntil([&] { return IsVisible(r.FindControl(c.args[0])); }, seconds)) return true;
+                std::string why;
+                GameObject* go = r.FindControl(c.args[0], &why);
+                if (go) IsVisible(go, &why);
+                error = "'" + c.args[0] + "' is not visible " + After(seconds) + ": " + why;
+                if (go) error += " (searched " + r.DescribeRoots() + ")";
+                if (r.stacks_) error += "; stacks: " + r.stacks_();
+                return false;
+              }});
+  AddCommand({"expect-scene", 1, false, "expect-scene NAME", nullptr,
+              [sceneName](ScriptRunner& r, const ScriptCommand& c, std::string& error) {
+                if (sceneName(r) == c.args[0]) return true;
+                error = "the active scene is '" + sceneName(r) + "'";
+                return false;
+              }});
+  AddCommand(
+      {"click", 1, false, "click NAME", nullptr, [find](ScriptRunner& r, const ScriptCommand& c, std::string& error) {
+         GameObject* go = find(r, c.args[0], error);
+         return go && r.Press(go, c.args[0], error);
+       }});
+  AddCommand({"toggle", 2, false, "toggle NAME on|off",
+              [](const Args& a) -> std::string {
+                bool b = false;
+                return ParseBool(a[1], b, "on", "off") ? "" : "expected on or off, got '" + a[1] + "'";
+              },
+              [find](ScriptRunner& r, const ScriptCommand& c, std::string& error) {
+                const auto& a = c.args;
+                GameObject* go = find(r, a[0], error);
+                if (!go) return false;
+                auto* toggle = go->GetComponent<Toggle>();
+                if (!toggle) {
+                  error = "'" + a[0] + "' is not a toggle";
+                  return false;
+                }
+                bool want = a[1] == "on";
+                if (toggle->isOn() == want) return true;
+                if (!r.Press(go, a[0], error)) return false;
+                if (toggle->isOn() != want) {
+                  error = "'" + a[0] + "' stayed " + (want ? "off" : "on") +
+                          (toggle->group() && !want ? " (its group does not allow switching every toggle off)" : "");
+                  return false;
+                }
+                return true;
+              }});
+  AddCommand({"drag", 3, false, "drag NAME DX DY",
+              [](const Args& a) -> std::string {
+                float f = 0;
+                if (!ParseFloat(a[1], f) || !ParseFloat(a[2], f))
+                  return "DX and DY must be numbers, got '" + a[1] + "' '" + a[2] + "'";
+                return "";
+              },
+              [find](ScriptRunner& r, const ScriptCommand& c, std::string& error) {
+                GameObject* go = find(r, c.args[0], error);
+                return go && r.Drag(go, c.args[0], {std::stof(c.args[1]), std::stof(c.args[2])}, error);
+              }});
+  AddCommand(
+      {"type", 1, true, "type NAME TEXT", nullptr, [find](ScriptRunner& r, const ScriptCommand& c, std::string& error) {
+         const auto& a = c.args;
+         GameObject* go = find(r, a[0], error);
+         if (!go) return false;
+         auto* field = go->GetComponent<InputField>();
+         if (!field) {
+           error = "'" + a[0] + "' is not an input field";
+           return false;
+         }
+         if (!field->isFocused() && !r.Press(go, a[0], error)) return false;
+         if (!field->isFocused()) {
+           error = "'" + a[0] + "' did not take the focus";
+           return false;
+         }
+         std::string before = field->text();
+         r.engine_.Service<InputState>().TextInput(a[1]);
+         r.Step(1);
+         if (field->text() != before + a[1])
+           r.out_ << "note: '" << a[0] << "' now holds " << Quote(field->text())
+                  << " (its limit or content type refused part of " << Quote(a[1]) << ")\n";
+         return true;
+       }});
+  AddCommand({"key", 1, false, "key KEYNAME",
+              [](const Args& a) -> std::string {
+                if (KeyCodeFromName(a[0]) != KeyCode::None) return "";
+                return "unknown key '" + a[0] + "' (names like Return, Escape, Backspace, A, Alpha1, Space)";
+              },
+              [](ScriptRunner& r, const ScriptCommand& c, std::string&) {
+                KeyCode k = KeyCodeFromName(c.args[0]);
+                auto& input = r.engine_.Service<InputState>();
+                input.KeyEvent(k, true);
+                r.Step(1);
+                input.KeyEvent(k, false);
+                r.Step(1);
+                return true;
+              }});
+  auto text = [find](ScriptRunner& r, const ScriptCommand& c, std::string& error) {
+    const auto& a = c.args;
+    GameObject* go = find(r, a[0], error);
+    if (!go) return false;
+    std::string shown;
+    if (!ReadText(go, shown)) {
+      error = "'" + a[0] + "' has no text";
+      return false;
+    }
+    if (c.verb == "print-text") {
+      r.out_ << a[0] << ": " << shown << "\n";
+      return true;
+    }
+    if (shown != a[1]) {
+      error = "'" + a[0] + "' shows " + Quote(shown) + ", expected " + Quote(a[1]);
+      return false;
+    }
+    return true;
+  };
+  AddCommand({"expect-text", 1, true, "expect-text NAME TEXT", nullptr, text});
+  AddCommand({"print-text", 1, false, "print-text NAME", nullptr, text});
+  AddCommand({"expect-visible", 2, false, "expect-visible NAME true|false", CheckTrueFalse,
+              [](ScriptRunner& r, const ScriptCommand& c, std::string& error) {
+                bool want = c.args[1] == "true";
+                std::string why;
+                bool visible = IsVisible(r.FindControl(c.args[0]), &why);
+                if (visible == want) return true;
+                error = want ? "'" + c.args[0] + "' is not visible: " + why : "'" + c.args[0] + "' is visible";
+                return false;
+              }});
+  AddCommand({"expect-interactable", 2, false, "expect-interactable NAME true|false", CheckTrueFalse,
+              [find](ScriptRunner& r, const ScriptCommand& c, std::string& error) {
+                GameObject* go = find(r, c.args[0], error);
+                if (!go) return false;
+                auto* s = go->GetComponent<Selectable>();
+                if (!s) {
+                  error = "'" + c.args[0] + "' is not a control (no button, toggle, slider, scrollbar or input field)";
+                  return false;
+                }
+                bool want = c.args[1] == "true";
+                if (s->IsInteractable() == want) return true;
+                error = "'" + c.args[0] + "' is " + (want ? "not interactable" : "interactable");
+                return false;
+              }});
+  AddCommand({"expect-pref", 1, true, "expect-pref KEY VALUE", nullptr,
+              [](ScriptRunner&, const ScriptCommand& c, std::string& error) {
+                const auto& a = c.args;
+                std::string got, type;
+                if (!PrefText(a[0], got, type)) {
+                  error = "no preference '" + a[0] + "'";
+                  return false;
+                }
+                float want = 0;
+                bool same =
+                    got == a[1] || (type == "float" && ParseFloat(a[1], want) && want == PlayerPrefs::GetFloat(a[0]));
+                if (same) return true;
+                error = "preference '" + a[0] + "' is " + Quote(got) + " (" + type + "), expected " + Quote(a[1]);
+                return false;
+              }});
+  AddCommand({"set-pref", 2, true, "set-pref KEY int|float|string VALUE",
+              [](const Args& a) -> std::string {
+                long long n = 0;
+                float f = 0;
+                if (a[1] == "int") {
+                  if (!ParseInt(a[2], n) || n < INT_MIN || n > INT_MAX) return "int: VALUE must be a whole number";
+                } else if (a[1] == "float") {
+                  if (!ParseFloat(a[2], f)) return "float: VALUE must be a number";
+                } else if (a[1] != "string") {
+                  return "the type must be int, float or string, got '" + a[1] + "'";
+                }
+                return "";
+              },
+              [](ScriptRunner&, const ScriptCommand& c, std::string&) {
+                const auto& a = c.args;
+                if (a[1] == "int")
+                  PlayerPrefs::SetInt(a[0], static_cast<int>(std::stoll(a[2])));
+                else if (a[1] == "float")
+                  PlayerPrefs::SetFloat(a[0], std::stof(a[2]));
+                else
+                  PlayerPrefs::SetString(a[0], a[2]);
+                return true;
+              }});
+  AddCommand(
+      {"print-stacks", 0, false, "print-stacks", nullptr, [](ScriptRunner& r, const ScriptCommand&, std::string&) {
+         r.out_ << (r.stacks_ ? r.stacks_() : std::string("no window manager")) << "\n";
+         return true;
+       }});
+  AddCommand({"screenshot", 0, true, "screenshot FILE",
+              [](const Args& a) { return a[0].empty() ? std::string("needs FILE") : std::string(); },
+              [](ScriptRunner& r, const ScriptCommand& c, std::string& error) {
+                if (!r.screenshot_) {
+                  r.out_ << "screenshot " << c.args[0] << " skipped: no window (headless run)\n";
+                  return true;
+                }
+                std::string problem = r.screenshot_(c.args[0]);
+                if (problem.empty()) return true;
+                error = "cannot take a screenshot: " + problem;
+                return false;
+              }});
+}
+
+// ---- parsing ----------------------------------------------------------------------------------
+
+std::vector<ScriptCommand> ScriptRunner::Parse(std::string_view text, std::string_view source) const {
   std::vector<ScriptCommand> out;
   int lineNo = 0;
   size_t pos = 0;
@@ -195,18 +505,16 @@ std::vector<ScriptCommand> ParseScript(std::string_view text, std::string_view s
     std::string error, verb;
     std::string_view rest = line;
     NextToken(rest, verb, error);
-    const Spec* spec = nullptr;
-    for (const Spec& s : kSpecs)
-      if (verb == s.verb) spec = &s;
+    const ScriptVerb* spec = FindVerb(verb);
     if (!spec) {
       std::string known;
-      for (const Spec& s : kSpecs) known += std::string(known.empty() ? "" : ", ") + s.verb;
+      for (const ScriptVerb& s : verbs_) known += (known.empty() ? "" : ", ") + s.verb;
       throw fail("unknown command '" + verb + "' (known: " + known + ")");
     }
     ScriptCommand cmd{lineNo, verb, {}};
-    for (int i = 0; i < spec->names; ++i) {
+    for (int i = 0; i < spec->tokens; ++i) {
       std::string token;
-      if (!NextToken(rest, token, error)) throw fail(error.empty() ? std::string("usage: ") + spec->usage : error);
+      if (!NextToken(rest, token, error)) throw fail(error.empty() ? "usage: " + spec->usage : error);
       cmd.args.push_back(token);
     }
     if (spec->text) {
@@ -214,43 +522,41 @@ std::vector<ScriptCommand> ParseScript(std::string_view text, std::string_view s
       if (!RestAsText(rest, t, error)) throw fail(verb + ": " + error + " (usage: " + spec->usage + ")");
       cmd.args.push_back(t);
     } else if (!Trim(rest).empty()) {
-      throw fail("too many arguments (usage: " + std::string(spec->usage) + ")");
+      throw fail("too many arguments (usage: " + spec->usage + ")");
     }
     // Check values now, so the run never stops halfway on a typo.
-    const auto& a = cmd.args;
-    long long n = 0;
-    float f = 0;
-    bool b = false;
-    if (verb == "step" && (!ParseInt(a[0], n) || n < 0 || n > 10'000'000))
-      throw fail("step: FRAMES must be a whole number from 0 to 10000000, got '" + a[0] + "'");
-    if (verb == "wait" && (!ParseFloat(a[0], f) || f < 0 || f > 100'000))
-      throw fail("wait: SECONDS must be a number from 0 to 100000, got '" + a[0] + "'");
-    if (verb == "toggle" && !ParseBool(a[1], b, "on", "off"))
-      throw fail("toggle: expected on or off, got '" + a[1] + "'");
-    if (verb == "drag" && (!ParseFloat(a[1], f) || !ParseFloat(a[2], f)))
-      throw fail("drag: DX and DY must be numbers, got '" + a[1] + "' '" + a[2] + "'");
-    if ((verb == "expect-visible" || verb == "expect-interactable") && !ParseBool(a[1], b, "true", "false"))
-      throw fail(verb + ": expected true or false, got '" + a[1] + "'");
-    if (verb == "key" && KeyCodeFromName(a[0]) == KeyCode::None)
-      throw fail("key: unknown key '" + a[0] + "' (names like Return, Escape, Backspace, A, Alpha1, Space)");
-    if (verb == "screenshot" && a[0].empty()) throw fail("screenshot: needs FILE");
+    if (spec->check)
+      if (std::string bad = spec->check(cmd.args); !bad.empty()) throw fail(verb + ": " + bad);
     out.push_back(std::move(cmd));
   }
   return out;
 }
 
+// ---- running ----------------------------------------------------------------------------------
+
 ScriptRunner::ScriptRunner(Engine& engine, StepFunction step, float frameSeconds, std::ostream& out)
     : engine_(engine),
       step_(std::move(step)),
       frameSeconds_(frameSeconds > 0 ? frameSeconds : 1.0f / 60.0f),
-      out_(out) {}
+      out_(out) {
+  AddBuiltins();
+}
 
 ScriptRunner::ScriptRunner(Engine& engine, HeadlessDriver& driver, std::ostream& out)
     : ScriptRunner(
           engine, [&driver](int n) { driver.Step(n); }, driver.frameSeconds(), out) {}
 
 void ScriptRunner::Step(int frames) {
-  if (frames > 0) step_(frames);
+  if (frames > 0 && step_) step_(frames);
+}
+
+bool ScriptRunner::StepUntil(const std::function<bool()>& done, float seconds) {
+  const int frames = static_cast<int>(std::ceil(seconds / frameSeconds_ - 1e-4f));
+  for (int i = 0; i < frames; ++i) {
+    if (done()) return true;
+    Step(1);
+  }
+  return done();
 }
 
 std::vector<GameObject*> ScriptRunner::Roots() const {
@@ -260,41 +566,41 @@ std::vector<GameObject*> ScriptRunner::Roots() const {
   return out;
 }
 
-GameObject* ScriptRunner::FindControl(std::string_view name, std::string* why) const {
+std::string ScriptRunner::DescribeRoots() const {
+  std::string list;
+  for (GameObject* r : Roots())
+    if (r) list += (list.empty() ? "'" : ", '") + r->name + "'";
+  return list.empty() ? std::string("no open canvas") : list;
+}
+
+GameObject* ScriptRunner::FindControl(std::string_view fullName, std::string* why) const {
+  long long index = -1;
+  std::string_view name = SplitIndex(fullName, index);
   std::vector<GameObject*> roots = Roots();
-  std::vector<GameObject*> matches;
-  size_t slash = name.find('/');
-  std::string_view first = name.substr(0, slash);
-  std::vector<GameObject*> heads;
-  for (GameObject* r : roots)
-    if (r) Collect(r, first, heads);
-  if (slash == std::string_view::npos) {
-    matches = heads;
-  } else {
-    for (GameObject* head : heads) {
-      GameObject* at = head;
-      std::string_view rest = name.substr(slash + 1);
-      while (at && !rest.empty()) {
-        size_t s = rest.find('/');
-        std::string_view part = rest.substr(0, s);
-        Transform* direct = at->transform()->Find(part);
-        at = direct && direct != at->transform() ? direct->gameObject() : FindDeep(at, part);
-        if (at && at->name != part) at = nullptr;
-        rest = s == std::string_view::npos ? std::string_view() : rest.substr(s + 1);
-      }
-      if (at) matches.push_back(at);
+  GameObject* firstAny = nullptr;
+  size_t most = 0;
+  // Topmost root first: a later root is drawn above an earlier one.
+  for (auto it = roots.rbegin(); it != roots.rend(); ++it) {
+    if (!*it) continue;
+    std::vector<GameObject*> matches;
+    MatchesIn(*it, name, matches);
+    most = std::max(most, matches.size());
+    if (index >= 0) {
+      if (static_cast<size_t>(index) < matches.size()) return matches[static_cast<size_t>(index)];
+      continue;
     }
+    for (GameObject* m : matches)
+      if (m->activeInHierarchy()) return m;
+    if (!firstAny && !matches.empty()) firstAny = matches.front();
   }
-  // Several windows may hold the same name: the topmost active one is the one a player sees.
-  for (auto it = matches.rbegin(); it != matches.rend(); ++it)
-    if ((*it)->activeInHierarchy()) return *it;
-  if (!matches.empty()) return matches.back();
+  if (firstAny) return firstAny;
   if (why) {
-    std::string list;
-    for (GameObject* r : roots)
-      if (r) list += (list.empty() ? "'" : ", '") + r->name + "'";
-    *why = "no control named '" + std::string(name) + "' in the open windows" +
-           (list.empty() ? std::string(" (no canvas is open)") : " (searched " + list + ")");
+    std::string searched = roots.empty() ? " (no canvas is open)" : " (searched " + DescribeRoots() + ")";
+    if (index >= 0 && most > 0)
+      *why = "no match #" + std::to_string(index) + " of '" + std::string(name) + "': the most in one window is " +
+             std::to_string(most) + searched;
+    else
+      *why = "no control named '" + std::string(name) + "' in the open windows" + searched;
   }
   return nullptr;
 }
@@ -409,162 +715,10 @@ bool ScriptRunner::Drag(GameObject* control, const std::string& name, Vector2 de
   return true;
 }
 
-bool ScriptRunner::Execute(const ScriptCommand& c, std::string& error) {
-  const std::string& v = c.verb;
-  const auto& a = c.args;
-  auto find = [&](const std::string& name) {
-    std::string why;
-    GameObject* go = FindControl(name, &why);
-    if (!go) error = why;
-    return go;
-  };
-  if (v == "step") {
-    Step(std::stoi(a[0]));
-    return true;
-  }
-  if (v == "wait") {
-    float seconds = std::stof(a[0]);
-    Step(static_cast<int>(std::ceil(seconds / frameSeconds_ - 1e-4f)));
-    return true;
-  }
-  if (v == "click") {
-    GameObject* go = find(a[0]);
-    return go && Press(go, a[0], error);
-  }
-  if (v == "toggle") {
-    GameObject* go = find(a[0]);
-    if (!go) return false;
-    auto* toggle = go->GetComponent<Toggle>();
-    if (!toggle) {
-      error = "'" + a[0] + "' is not a toggle";
-      return false;
-    }
-    bool want = a[1] == "on";
-    if (toggle->isOn() == want) return true;
-    if (!Press(go, a[0], error)) return false;
-    if (toggle->isOn() != want) {
-      error = "'" + a[0] + "' stayed " + (want ? "off" : "on") +
-              (toggle->group() && !want ? " (its group does not allow switching every toggle off)" : "");
-      return false;
-    }
-    return true;
-  }
-  if (v == "drag") {
-    GameObject* go = find(a[0]);
-    return go && Drag(go, a[0], {std::stof(a[1]), std::stof(a[2])}, error);
-  }
-  if (v == "type") {
-    GameObject* go = find(a[0]);
-    if (!go) return false;
-    auto* field = go->GetComponent<InputField>();
-    if (!field) {
-      error = "'" + a[0] + "' is not an input field";
-      return false;
-    }
-    if (!field->isFocused() && !Press(go, a[0], error)) return false;
-    if (!field->isFocused()) {
-      error = "'" + a[0] + "' did not take the focus";
-      return false;
-    }
-    std::string before = field->text();
-    engine_.Service<InputState>().TextInput(a[1]);
-    Step(1);
-    if (field->text() != before + a[1])
-      out_ << "note: '" << a[0] << "' now holds " << Quote(field->text())
-           << " (its limit or content type refused part of " << Quote(a[1]) << ")\n";
-    return true;
-  }
-  if (v == "key") {
-    KeyCode k = KeyCodeFromName(a[0]);
-    auto& input = engine_.Service<InputState>();
-    input.KeyEvent(k, true);
-    Step(1);
-    input.KeyEvent(k, false);
-    Step(1);
-    return true;
-  }
-  if (v == "expect-text" || v == "print-text") {
-    GameObject* go = find(a[0]);
-    if (!go) return false;
-    std::string text;
-    if (!ReadText(go, text)) {
-      error = "'" + a[0] + "' has no text";
-      return false;
-    }
-    if (v == "print-text") {
-      out_ << a[0] << ": " << text << "\n";
-      return true;
-    }
-    if (text != a[1]) {
-      error = "'" + a[0] + "' shows " + Quote(text) + ", expected " + Quote(a[1]);
-      return false;
-    }
-    return true;
-  }
-  if (v == "expect-visible") {
-    bool want = a[1] == "true";
-    GameObject* go = FindControl(a[0]);
-    std::string why;
-    bool visible = IsVisible(go, &why);
-    if (visible != want) {
-      error = want ? "'" + a[0] + "' is not visible: " + why : "'" + a[0] + "' is visible";
-      return false;
-    }
-    return true;
-  }
-  if (v == "expect-interactable") {
-    GameObject* go = find(a[0]);
-    if (!go) return false;
-    auto* s = go->GetComponent<Selectable>();
-    if (!s) {
-      error = "'" + a[0] + "' is not a control (no button, toggle, slider, scrollbar or input field)";
-      return false;
-    }
-    bool want = a[1] == "true";
-    if (s->IsInteractable() != want) {
-      error = "'" + a[0] + "' is " + (want ? "not interactable" : "interactable");
-      return false;
-    }
-    return true;
-  }
-  if (v == "expect-pref") {
-    std::string got, type;
-    if (!PrefText(a[0], got, type)) {
-      error = "no preference '" + a[0] + "'";
-      return false;
-    }
-    float want = 0;
-    bool same = got == a[1] || (type == "float" && ParseFloat(a[1], want) && want == PlayerPrefs::GetFloat(a[0]));
-    if (!same) {
-      error = "preference '" + a[0] + "' is " + Quote(got) + " (" + type + "), expected " + Quote(a[1]);
-      return false;
-    }
-    return true;
-  }
-  if (v == "print-stacks") {
-    out_ << (stacks_ ? stacks_() : std::string("no window manager")) << "\n";
-    return true;
-  }
-  if (v == "screenshot") {
-    if (!screenshot_) {
-      out_ << "screenshot " << a[0] << " skipped: no window (headless run)\n";
-      return true;
-    }
-    std::string problem = screenshot_(a[0]);
-    if (!problem.empty()) {
-      error = "cannot take a screenshot: " + problem;
-      return false;
-    }
-    return true;
-  }
-  error = "command not implemented";
-  return false;
-}
-
 int ScriptRunner::Run(std::string_view text, std::string_view source) {
   std::vector<ScriptCommand> commands;
   try {
-    commands = ParseScript(text, source);
+    commands = Parse(text, source);
   } catch (const ScriptError& e) {
     out_ << "error: " << e.what() << "\n";
     return kBadScript;
@@ -573,7 +727,9 @@ int ScriptRunner::Run(std::string_view text, std::string_view source) {
     std::string error;
     bool ok = false;
     try {
-      ok = Execute(c, error);
+      const ScriptVerb* verb = FindVerb(c.verb);
+      ok = verb && verb->run && verb->run(*this, c, error);
+      if (!verb) error = "command not implemented";
     } catch (const std::exception& e) {
       error = std::string("exception: ") + e.what();
     }

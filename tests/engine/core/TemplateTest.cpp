@@ -55,7 +55,7 @@ TEST_F(Templates, InstantiateReadsFieldsAndResolvesReferences) {
   ASSERT_TRUE(tmpl);
   GameObject* crate = Instantiate(*tmpl, Vector3(5, 0, 0), Quat::identity);
   ASSERT_NE(crate, nullptr);
-  EXPECT_EQ(crate->name, "Crate(Clone)");
+  EXPECT_EQ(crate->name, "Crate");
   EXPECT_EQ(crate->tag, "Prop");
   EXPECT_EQ(crate->layer, 8);
   EXPECT_FLOAT_EQ(crate->transform()->position().x, 5.0f);

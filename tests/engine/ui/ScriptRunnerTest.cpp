@@ -46,7 +46,7 @@ TEST_F(Scripts, ClicksTypesAndChecks) {
 step 2
 expect-text tx_GoldCount 0
 click btn_Close
-click SampleWindow(Clone)/btn_Close
+click SampleWindow/btn_Close
 expect-text tx_GoldCount 2
 type InputField_Name "Zed Ace"
 key Return
@@ -97,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(FailCase{"WrongText", "expect-text tx_GoldCount 5", "'tx_GoldCount' shows \"0\", expected \"5\""},
                     FailCase{"NotInteractable", "click btn_Buy", "'btn_Buy' is not interactable"},
                     FailCase{"Covered", "click btn_Covered",
-                             "'btn_Covered' is covered by 'UIRootFront/SampleWindow(Clone)/Cover'"},
+                             "'btn_Covered' is covered by 'UIRootFront/SampleWindow/Cover'"},
                     FailCase{"Clipped", "click btn_Item4", "'btn_Item4' is outside the visible area"},
                     FailCase{"Missing", "click btn_Nowhere", "no control named 'btn_Nowhere'"},
                     FailCase{"Inactive", "click tx_Missing_Is_Fine\n", "no control named"},
@@ -110,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Scripts, HiddenControlsAreNotPressed) {
   FindDeep(window, "btn_Close")->SetActive(false);
   EXPECT_EQ(Run("click btn_Close"), ScriptRunner::kFailed);
-  EXPECT_NE(out.str().find("'btn_Close' is not visible: 'UIRootFront/SampleWindow(Clone)/btn_Close' is inactive"),
+  EXPECT_NE(out.str().find("'btn_Close' is not visible: 'UIRootFront/SampleWindow/btn_Close' is inactive"),
             std::string::npos)
       << out.str();
   EXPECT_EQ(Run("expect-visible btn_Close false\nexpect-visible btn_Gone false"), ScriptRunner::kPassed) << out.str();
@@ -157,6 +157,96 @@ TEST_F(Scripts, ProvidersSupplyRootsStacksAndScreenshots) {
   // A provider that names no windows finds nothing.
   runner.SetRootsProvider([] { return std::vector<GameObject*>{}; });
   EXPECT_EQ(runner.FindControl("btn_Close"), nullptr);
+}
+
+}  // namespace
+}  // namespace ui_test
+
+namespace ui_test {
+namespace {
+
+TEST_F(Scripts, ClockScenesPrefsAndTheKthMatch) {
+  int64_t start = 0;
+  ASSERT_TRUE(WallClock::ParseLocal("2024-02-05 09:00:00", start));
+  WallClock::Set(start);
+  // Two more items, so "btn_Item#K" has several matches in the one window.
+  int code = Run(R"(expect-scene ""
+clock +86400
+wait 1
+set-pref Coins int 42
+set-pref Rate float 0.5
+set-pref Name string Zed Ace
+expect-pref Coins 42
+expect-pref Rate 0.5
+expect-pref Name Zed Ace
+wait-visible btn_Close 1
+print-text tx_Title
+)");
+  EXPECT_EQ(code, ScriptRunner::kPassed) << out.str();
+  EXPECT_NEAR(static_cast<double>(WallClock::Now() - start), 86401.0, 1.0) << "a day forward, and a second of play";
+
+  struct Case {
+    const char* script;
+    const char* message;
+  } failures[] = {
+      {"wait-scene Elsewhere 0.5", "the active scene is still '' after 0.5 s"},
+      {"expect-scene Start", "the active scene is ''"},
+      {"wait-visible btn_Nowhere 0.2", "'btn_Nowhere' is not visible after 0.2 s: no control named 'btn_Nowhere'"},
+      {"click btn_Close#7", "no match #7 of 'btn_Close': the most in one window is 1"},
+  };
+  for (const Case& c : failures) {
+    EXPECT_EQ(Run(c.script), ScriptRunner::kFailed) << c.script;
+    EXPECT_NE(out.str().find(c.message), std::string::npos) << c.script << " -> " << out.str();
+  }
+  struct Bad {
+    const char* script;
+    const char* message;
+  } bad[] = {
+      {"clock 60", "clock: expected +SECONDS"},
+      {"set-pref A bool 1", "set-pref: the type must be int, float or string"},
+      {"set-pref A int 1.5", "set-pref: int: VALUE must be a whole number"},
+      {"wait-scene Start soon", "wait-scene: SECONDS must be a number"},
+  };
+  for (const Bad& b : bad) {
+    EXPECT_EQ(Run(b.script), ScriptRunner::kBadScript) << b.script;
+    EXPECT_NE(out.str().find(b.message), std::string::npos) << b.script << " -> " << out.str();
+  }
+}
+
+TEST_F(Scripts, NamesResolveToTheFirstActiveMatchAndTheKthInHierarchyOrder) {
+  // Three same-named labels: the first inactive, then two active ones.
+  Transform* host = window->transform();
+  std::vector<GameObject*> made;
+  for (int i = 0; i < 3; ++i) {
+    GameObject* go = GameObject::Create("lbl_Same");
+    go->UseTransform<RectTransform>();
+    go->transform()->SetParent(host, false);
+    go->AddComponent<Text>()->SetText("label " + std::to_string(i));
+    made.push_back(go);
+  }
+  made[0]->SetActive(false);
+  ScriptRunner runner(*engine, *driver, out);
+  EXPECT_EQ(runner.FindControl("lbl_Same"), made[1]) << "the first active one";
+  EXPECT_EQ(runner.FindControl("lbl_Same#0"), made[0]) << "K counts every match, active or not";
+  EXPECT_EQ(runner.FindControl("lbl_Same#2"), made[2]);
+  EXPECT_EQ(runner.FindControl("SampleWindow/lbl_Same#1"), made[1]) << "paths take #K too";
+  EXPECT_EQ(Run("expect-text lbl_Same#2 label 2\nexpect-text lbl_Same label 1"), ScriptRunner::kPassed) << out.str();
+}
+
+TEST_F(Scripts, TheGameAddsItsOwnCommands) {
+  ScriptRunner runner(*engine, *driver, out);
+  int seen = 0;
+  runner.AddCommand({"expect-url", 0, true, "expect-url TEXT", nullptr,
+                     [&](ScriptRunner&, const automation::ScriptCommand& c, std::string& error) {
+                       ++seen;
+                       if (c.args[0] == "market://") return true;
+                       error = "no such url";
+                       return false;
+                     }});
+  EXPECT_EQ(runner.Run("step 1\nexpect-url market://", "s"), ScriptRunner::kPassed) << out.str();
+  EXPECT_EQ(runner.Run("expect-url mailto:", "s"), ScriptRunner::kFailed);
+  EXPECT_NE(out.str().find("FAILED s:1: expect-url mailto:: no such url"), std::string::npos) << out.str();
+  EXPECT_EQ(seen, 2);
 }
 
 }  // namespace

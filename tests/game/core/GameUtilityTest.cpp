@@ -99,7 +99,7 @@ TEST_F(GameUtilityTest, FloatingMessagesShowForTwoSeconds) {
   auto* utility = GameObject::Create("Boot")->AddComponent<GameUtility>();
   utility->CreateDoMoveTips("You Got 1000Coins");
   EXPECT_THAT(FakeTips::shown, ::testing::ElementsAre(std::make_pair(std::string("You Got 1000Coins"), 2.0f)));
-  EXPECT_NE(GameObject::Find("Tips(Clone)"), nullptr);
+  EXPECT_NE(GameObject::Find("Tips"), nullptr);
 }
 
 TEST_F(GameUtilityTest, TextureToSpriteMakesAnOpaqueCopyCoveringTheWholePicture) {

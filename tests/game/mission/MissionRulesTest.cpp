@@ -334,7 +334,7 @@ TEST_F(MissionRules, WavesSpawnOnTimeRoundRobinAndEndWithTheBoss) {
   EXPECT_EQ(gm->enemiesWave, 3);
   GameObject* boss = gm->goList.back().get();
   ASSERT_NE(boss, nullptr);
-  EXPECT_EQ(boss->name, "BossButcher(Clone)");
+  EXPECT_EQ(boss->name, "BossButcher");
   EXPECT_EQ(gm->spawnedCount(), 26);
 }
 

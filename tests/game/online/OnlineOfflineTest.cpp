@@ -67,15 +67,27 @@ TEST_F(OnlineOfflineTest, TheGamePlaysOnWhenTheBackendIsDownHangsOrAnswersGarbag
 }
 
 TEST_F(OnlineOfflineTest, AFailedLoginIsLoggedWithItsCodeAndReport) {
+  // No server: the game plays offline, so the line is a warning and the log has no error.
   UseBackend(ClosedPortUrl(), 0.5);
+  StartManager();
+  ASSERT_TRUE(Pump([&] { return engine::Log::Contains("PlayFab Error CallBack"); }));
+  EXPECT_TRUE(engine::Log::Errors().empty()) << testing::PrintToString(engine::Log::Errors());
+  std::string line;
+  for (const auto& e : engine::Log::Entries())
+    if (e.message.starts_with("PlayFab Error CallBack")) line = e.message;
+  EXPECT_THAT(line, ::testing::StartsWith("PlayFab Error CallBack 2 request Error Des: "));
+  EXPECT_THAT(line, ::testing::HasSubstr("LoginWithCustomID"));
+  EXPECT_THAT(line, ::testing::Not(::testing::HasSubstr(engine::Application::device().deviceUniqueIdentifier)));
+
+  // A reply the backend sent but that cannot be used stays an error.
+  engine::Log::Clear();
+  GarbageServer garbage;
+  UseBackend(garbage.url(), 0.5);
   StartManager();
   ASSERT_TRUE(Pump([&] { return engine::Log::Contains("PlayFab Error CallBack"); }));
   auto errors = engine::Log::Errors();
   ASSERT_FALSE(errors.empty());
-  EXPECT_THAT(errors.back(), ::testing::StartsWith("PlayFab Error CallBack 2 request Error Des: "));
-  EXPECT_THAT(errors.back(), ::testing::HasSubstr("LoginWithCustomID"));
-  EXPECT_THAT(errors.back(),
-              ::testing::Not(::testing::HasSubstr(engine::Application::device().deviceUniqueIdentifier)));
+  EXPECT_THAT(errors.back(), ::testing::StartsWith("PlayFab Error CallBack 3 request Error Des: "));
 }
 
 }  // namespace

@@ -167,7 +167,7 @@ TEST_F(HelpersTest, ToastsLastTheirOwnTimeOnThePopUpLayer) {
   UIMainController* menu = LoadMenu();
   ASSERT_NE(GameUtility::ist, nullptr);
   GameUtility::ist->CreateDoMoveTips("first");
-  Ref<GameObject> first = GameObject::Find("Tips(Clone)");
+  Ref<GameObject> first = GameObject::Find("Tips");
   ASSERT_TRUE(first);
   EXPECT_EQ(first->transform()->parent(), menu->uiRootHelp->transform()) << "drawn above every window";
   EXPECT_EQ(first->transform()->localScale(), Vector3(1.0f));
@@ -192,7 +192,7 @@ TEST_F(HelpersTest, ToastsLastTheirOwnTimeOnThePopUpLayer) {
 TEST_F(HelpersTest, WithoutAMenuAToastStaysWhereItWasMadeAndStillShows) {
   LoadScene("GameUIMission");
   GameUtility::ist->CreateDoMoveTips("Grenade ready");
-  GameObject* toast = GameObject::Find("Tips(Clone)");
+  GameObject* toast = GameObject::Find("Tips");
   ASSERT_NE(toast, nullptr);
   EXPECT_EQ(toast->transform()->parent(), nullptr);
   Step();

@@ -33,7 +33,7 @@ class WeaponZoomTest : public MissionTest {
     ArchiveData::Instance().SetEquipmentWeapons(1, slot1);
     ArchiveData::Instance().SetPlayerLastUsedWeaponName(held);
     hud = Spawn("WeaponsTest/Hud");
-    hud->name = "UIRoot";  // as in the mission scene (an instance is named "...(Clone)")
+    hud->name = "UIRoot";  // as in the mission scene, which renames its instance
     StartMission();
     zoomBtn = Find<WeaponZoomBtn>("ZoomBtn");
     overlay = Find<WeaponZoom>("ZoomOverlay");

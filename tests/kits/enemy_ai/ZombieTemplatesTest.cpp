@@ -56,7 +56,7 @@ TEST_P(ZombieTemplate, BuildsWithEverythingAnEnemyNeeds) {
   ASSERT_NE(z, nullptr) << testing::PrintToString(Log::Errors());
   Step(2);
   EXPECT_TRUE(Log::Errors().empty()) << testing::PrintToString(Log::Errors());
-  EXPECT_EQ(z->name, name + "(Clone)") << "the game finds a template by its root's name";
+  EXPECT_EQ(z->name, name) << "the game finds a template by its root's name";
   EXPECT_EQ(z->tag, "Enemy");
   EXPECT_EQ(z->layer, kEnemyLayer);
 

@@ -130,8 +130,10 @@ TEST_F(ExplosionTest, ThrownGrenadeExplodesAfterItsFuseAndDamagesThePlayerToo) {
   Step();
   ASSERT_TRUE(rig.events->Attack.TryStart());
   Step();
-  GameObject* thrown = GameObject::Find("Grenade(Clone)");
-  ASSERT_NE(thrown, nullptr);
+  // The thrown one is named like its template, as the weapon in hand is: find it by its fuse.
+  auto* fuse = engine::FindObjectOfType<kits::fps::Grenade>();
+  ASSERT_NE(fuse, nullptr);
+  GameObject* thrown = fuse->gameObject();
   rig.events->Attack.Stop();
   auto* rb = thrown->GetComponent<engine::Rigidbody>();
   EXPECT_NEAR(rb->velocity().z, 10.0f, 0.5f);
@@ -145,7 +147,7 @@ TEST_F(ExplosionTest, ThrownGrenadeExplodesAfterItsFuseAndDamagesThePlayerToo) {
   EXPECT_EQ(zombie->last.source, rig.player);         // the thrower answers for it
   EXPECT_FLOAT_EQ(rig.events->Health.Get(), 100.0f);  // 5 m away: out of reach
   Step();
-  EXPECT_EQ(GameObject::Find("Grenade(Clone)"), nullptr);
+  EXPECT_EQ(engine::FindObjectOfType<kits::fps::Grenade>(), nullptr);
 
   // One at the player's feet hurts the player and shakes the camera. (The body goes in only now:
   // the first grenade left from inside it.)

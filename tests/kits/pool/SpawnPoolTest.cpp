@@ -91,7 +91,7 @@ TEST_F(SpawnPoolTest, TemplatesKeepTheirOwnInstances) {
   pool->Despawn(b);
   GameObject* z = pool->Spawn(*zombie, {}, Quat::identity);
   EXPECT_NE(z, b);
-  EXPECT_EQ(z->name, "Zombie(Clone)");
+  EXPECT_EQ(z->name, "Zombie");
   EXPECT_EQ(pool->InactiveCount(*bullet), 1);
   EXPECT_EQ(pool->ActiveCount(*zombie), 1);
   EXPECT_EQ(pool->Spawn(*bullet, {}, Quat::identity), b);
