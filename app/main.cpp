@@ -59,6 +59,7 @@ struct Options {
   std::string osVersion;  // --os-version TEXT
   bool fps = false;
   bool printNotifications = false;
+  bool measureBoot = false;  // --measure-boot
   bool mission = false;
   int missionMap = 0, missionLevel = 0;
   bool bot = false, botIdle = false;
@@ -101,6 +102,8 @@ void PrintHelp() {
       "  --os-version TEXT  the OS description the device reports (a phone's reads like\n"
       "                     \"Android OS 8.0.0 / API-26 (...)\"; default this machine's, which has no\n"
       "                     API level)\n"
+      "  --measure-boot     headless: time from the start of main to the first interactive frame\n"
+      "                     of Start, and where it went; then exit\n"
       "  --print-notifications\n"
       "                     print the pending reminders, one a line: due local time\n"
       "                     YYYY-MM-DD HH:MM:SS, a tab, the title, a tab, the message; then exit\n"
@@ -228,6 +231,9 @@ bool Parse(int argc, char** argv, Options& o) {
       o.fps = true;
     } else if (a == "--print-notifications") {
       o.printNotifications = true;
+    } else if (a == "--measure-boot") {
+      o.measureBoot = true;
+      o.headless = true;
     } else if (a == "--scene") {
       const char* v = value("--scene");
       if (!v) return false;
@@ -338,6 +344,40 @@ int RunScriptInWindow(Engine& engine, const Options& options) {
   return code;
 }
 
+// --measure-boot: frames until the first one of "Start" has run (its controller and windows take
+// input from then on), with the time of each step of the way.
+int MeasureBoot(Engine& engine, HeadlessDriver& driver, std::chrono::steady_clock::time_point processStart,
+                std::chrono::steady_clock::time_point engineMade) {
+  using Clock = std::chrono::steady_clock;
+  auto ms = [&](Clock::time_point t) { return std::chrono::duration<double, std::milli>(t - processStart).count(); };
+  const auto loadingLoaded = Clock::now();
+  Clock::time_point firstFrame{}, startLoaded{};
+  engine.scenes().AddSceneLoaded([&](const Scene& s) {
+    if (s.name == "Start" && startLoaded == Clock::time_point{}) startLoaded = Clock::now();
+  });
+  int frames = 0;
+  while (startLoaded == Clock::time_point{} && frames < 600) {
+    driver.Step(1);
+    if (++frames == 1) firstFrame = Clock::now();
+  }
+  if (startLoaded == Clock::time_point{}) {
+    std::fprintf(stderr, "outbreak: --measure-boot: Start was not reached in 600 frames\n");
+    return 1;
+  }
+  driver.Step(1);  // Start's first frame: its components start and take input
+  const auto interactive = Clock::now();
+  std::printf(
+      "boot: %.1f ms from main to the first interactive frame of Start (%d frames)\n"
+      "  start-up and the engine     %6.1f ms\n"
+      "  crash reporter, save, scene Loading, boot object  %6.1f ms\n"
+      "  first frame: tables, weapons, language, reminders cancelled  %6.1f ms\n"
+      "  splash frame and scene Start  %6.1f ms\n"
+      "  Start's first frame         %6.1f ms\n",
+      ms(interactive), frames + 1, ms(engineMade), ms(loadingLoaded) - ms(engineMade),
+      ms(firstFrame) - ms(loadingLoaded), ms(startLoaded) - ms(firstFrame), ms(interactive) - ms(startLoaded));
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -378,6 +418,7 @@ int main(int argc, char** argv) {
   config.dataDir = options.dataDir;
   config.headless = !windowed;
   Engine engine(config);
+  const auto engineMade = std::chrono::steady_clock::now();
 
   // Reports of fatal signals and uncaught exceptions go to the data folder from here on.
   kits::crash::CrashConfig crash;
@@ -437,6 +478,7 @@ int main(int argc, char** argv) {
     return RunWindowed(engine, window);
   }
   HeadlessDriver driver(engine, 1.0f / 60.0f);
+  if (options.measureBoot) return MeasureBoot(engine, driver, processStart, engineMade);
   if (options.mission) {
     game::mission::MissionOptions mo = MissionOptionsOf(options);
     game::mission::MissionOutcome out = game::mission::RunMission(driver, mo);
@@ -457,7 +499,6 @@ int main(int argc, char** argv) {
   if (options.seconds < 0) options.seconds = 5.0f;
   driver.RunFor(options.seconds);
   double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  (void)processStart;
   std::printf("%s: ran scene '%s' headless for %.1f s of game time (%lld frames, %zu objects) in %.3f s; launch #%d\n",
               Application::productName, SceneManager::GetActiveScene().name.c_str(), options.seconds,
               static_cast<long long>(Time::frameCount()), engine.world().objectCount(), wall, launches);

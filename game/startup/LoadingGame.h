@@ -8,8 +8,8 @@
 //
 // Timing. Without a banner the bar fills in 18 steps of 0.05 s of scaled game time (about 0.9 s),
 // then one frame, the bar full, the music stopped, and 0.1 s later the scene activates. With the
-// ad manager's banner shown (AdIronSourcesManager, when it exists), the bar follows the load's progress over at least 5 s so the banner
-// stays up that long.
+// ad manager's banner shown (AdIronSourcesManager, when it exists), the bar follows the load's progress over at least 5
+// s so the banner stays up that long.
 #include <memory>
 #include <string>
 
