@@ -37,10 +37,11 @@ RectTransform* Rect(Transform* parent, const char* name) {
 
 // A shop-like window: a scroll view whose grid holds 100 cells, each a button with a label and a
 // price text, a toggle with its mark and text... 300 controls in all (buttons, toggles, texts).
+// `outlined`: every text carries an outline, as the game's labels do.
 struct Window {
   Engine engine;
   Canvas* canvas = nullptr;
-  explicit Window() : engine(EngineConfig{}) {
+  explicit Window(bool outlined = false) : engine(EngineConfig{}) {
     RegisterUIComponents();
     GameObject* root = GameObject::Create("UIRootFront");
     canvas = root->AddComponent<Canvas>();
@@ -75,6 +76,7 @@ struct Window {
       auto* name = label->gameObject()->AddComponent<Text>();
       name->SetFontSize(24);
       name->SetText("Weapon " + std::to_string(i));
+      if (outlined) label->gameObject()->AddComponent<Outline>();
       RectTransform* tg = Rect(cell, "tg_Select");
       tg->SetAnchors({0, 0}, {0.5f, 0.5f});
       tg->SetSizeDelta({0, 0});
@@ -90,15 +92,17 @@ struct Window {
       t->SetFontSize(20);
       t->SetText(std::to_string(100 * i) + " 金币");
       t->SetAlignment(TextAnchor::MiddleRight);
+      if (outlined) price->gameObject()->AddComponent<Outline>();
     }
     for (int i = 0; i < 3; ++i) engine.Tick(1.0f / 60);
   }
 };
 
 // A steady frame with the mouse moving over the list (hit tests, enter/exit), nothing relaid out.
+// Argument 1: every text outlined (eight copies of its glyphs drawn beneath it).
 void BM_UIFrameSteady(benchmark::State& state) {
   Log::SetEcho(false);
-  Window w;
+  Window w(state.range(0) != 0);
   auto& input = w.engine.Service<InputState>();
   int frame = 0;
   for (int i = 0; i < 60; ++i) {
@@ -115,7 +119,7 @@ void BM_UIFrameSteady(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(g_allocations.load() - before) / static_cast<double>(state.iterations()));
   state.counters["quads"] = static_cast<double>(UISystem::Get().frames().front()->list.vertices.size() / 4);
 }
-BENCHMARK(BM_UIFrameSteady)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UIFrameSteady)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // The same with a finger dragging the list each frame: the content moves, so layout runs every frame.
 void BM_UIFrameDraggingList(benchmark::State& state) {

@@ -10,12 +10,12 @@ int Shadow::Offsets(Vector2 (&out)[kMaxCopies]) const {
 }
 
 int Outline::Offsets(Vector2 (&out)[kMaxCopies]) const {
+  // Four diagonal copies: each edge of a stroke is covered by two of them, `effectDistance` deep, at half
+  // the cost of eight (a label's glyphs are drawn five times, not nine).
   const float x = std::fabs(effectDistance.x), y = std::fabs(effectDistance.y);
-  // Corners pulled in to the circle, so the outline is as thick on the diagonals as on the sides.
-  const float cx = x * 0.7071f, cy = y * 0.7071f;
-  const Vector2 ring[kMaxCopies] = {{x, 0}, {-x, 0}, {0, y}, {0, -y}, {cx, cy}, {-cx, cy}, {cx, -cy}, {-cx, -cy}};
-  for (int i = 0; i < kMaxCopies; ++i) out[i] = ring[i];
-  return kMaxCopies;
+  const Vector2 corners[4] = {{x, y}, {-x, y}, {x, -y}, {-x, -y}};
+  for (int i = 0; i < 4; ++i) out[i] = corners[i];
+  return 4;
 }
 
 void Shadow::Serialize(Archive& ar) {

@@ -1,6 +1,6 @@
 #pragma once
 // Effects that change how the graphic on their object is drawn: copies of it in one colour,
-// drawn beneath it. Shadow draws one copy, offset; Outline draws eight around it. They work on
+// drawn beneath it. Shadow draws one copy, offset; Outline draws four around it. They work on
 // any graphic (texts, images) and take no part in layout or hit tests.
 //
 //   { "type": "Text", "text": "PLAY", "fontSize": 32 },
@@ -14,7 +14,7 @@ namespace engine::ui {
 
 class Shadow : public Component {
  public:
-  static constexpr int kMaxCopies = 8;
+  static constexpr int kMaxCopies = 4;
 
   Shadow() = default;
   /// The copies' colour; their alpha is multiplied by the graphic's (a fading text fades its shadow).
@@ -34,7 +34,7 @@ class Shadow : public Component {
 class Outline : public Shadow {
  public:
   Outline() { effectDistance = {2, 2}; }
-  /// Eight copies: the four sides and the four corners, `effectDistance` away.
+  /// Four copies, `effectDistance` away on the diagonals: an outline that deep on every side.
   int Offsets(Vector2 (&out)[kMaxCopies]) const override;
 };
 

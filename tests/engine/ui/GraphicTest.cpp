@@ -312,20 +312,28 @@ TEST_F(Texts, ShadowAndOutlineDrawCopiesBeneathTheGraphic) {
   EXPECT_EQ(at(glyphs).position, plain);
   EXPECT_EQ(at(glyphs).color, Color(1, 1, 1, 0.8f));
 
-  // An outline adds eight copies around; a disabled effect draws nothing.
-  t->gameObject()->AddComponent<Outline>();
+  // An outline adds four copies around, on the diagonals; a disabled effect draws nothing.
+  auto* outline = t->gameObject()->AddComponent<Outline>();
+  outline->effectDistance = {2, 2};
   Step();
-  EXPECT_EQ(ListOf(canvas)->vertices.size() / 4, glyphs * (1 + 1 + 8));
+  EXPECT_EQ(ListOf(canvas)->vertices.size() / 4, glyphs * (1 + 1 + 4));
   shadow->SetEnabled(false);
   Step();
-  EXPECT_EQ(ListOf(canvas)->vertices.size() / 4, glyphs * (1 + 8));
-  EXPECT_EQ(at(glyphs * 8).position, plain) << "the text itself still comes last";
+  ASSERT_EQ(ListOf(canvas)->vertices.size() / 4, glyphs * (1 + 4));
+  Vector2 lo{1e9f}, hi{-1e9f};
+  for (size_t q = 0; q < 4; ++q) {
+    lo = glm::min(lo, at(q * glyphs).position - plain);
+    hi = glm::max(hi, at(q * glyphs).position - plain);
+  }
+  EXPECT_EQ(lo, Vector2(-2, -2));
+  EXPECT_EQ(hi, Vector2(2, 2));
+  EXPECT_EQ(at(glyphs * 4).position, plain) << "the text itself still comes last";
 
   // Images take effects the same way.
   Image* img = MakeImage(canvas->transform(), "Icon", {40, 40}, {200, 0});
   img->gameObject()->AddComponent<Shadow>();
   Step();
-  EXPECT_EQ(ListOf(canvas)->vertices.size() / 4, glyphs * 9 + 2);
+  EXPECT_EQ(ListOf(canvas)->vertices.size() / 4, glyphs * 5 + 2);
 }
 
 TEST(FontFile, MissingOrBrokenFontsAreClearErrors) {
