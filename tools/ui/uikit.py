@@ -70,6 +70,7 @@ GLOW_SPRITE = SPRITES + "Glow_Gold"
 BADGE_SPRITE = SPRITES + "Badge"
 SPINNER_SPRITE = SPRITES + "Spinner"
 RAYS_SPRITE = SPRITES + "Rays"
+SHADE_SPRITE = SPRITES + "Shade"
 ICON_NAMES = ("Cash", "Gold", "Grenade", "MedKit", "Star", "Star_Empty", "Padlock", "Settings", "Trophy",
               "Calendar", "Wheel", "Cart", "Gun", "Profile", "Close", "Back", "Video", "Pause", "Plus", "Check")
 
@@ -211,6 +212,17 @@ def background(name="Background", sprite=None, color=WHITE, children=None):
     """A full-screen art background. It is centred and sized 1800 x 1013, so a 16:9 picture covers every screen
     from 4:3 to 2.4:1 without stretching; what lies beyond the screen is cut off."""
     return image(name, sprite, color=color, size=(1800, 1013), children=children)
+
+
+def shade(name="Shade", edge="bottom", depth=260, color="#000000D0"):
+    """A soft shade over a background that darkens towards one edge of the screen ("bottom" or "top"), `depth`
+    units deep, so texts and bars over the art read."""
+    if edge not in ("bottom", "top"):
+        raise ValueError("a shade's edge is 'bottom' or 'top'")
+    place = dict(anchor="stretch_" + edge, size=(0, depth))
+    if edge == "top":  # the same picture upside down, turned about its middle
+        place.update(pivot=(0.5, 0.5), pos=(0, -depth / 2), scale=(1, -1, 1))
+    return image(name, SHADE_SPRITE, color=color, **place)
 
 
 def panel(name, children=None, color=WHITE, raycast=True, **place):

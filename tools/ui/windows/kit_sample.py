@@ -1,8 +1,8 @@
 """A sample window with one of every kit block, for the kit's tests and its pictures in docs/ui-kit.md.
 It lives in the test fixtures, not in the game."""
-from uikit import (CARD_GAP, SAFE_X, TEXT_SECONDARY, TOUCH, add, badge, bar, button, card, close_button,
-                   confirm_popup, glow, icon, padlock, panel, pill_switch, rays, row, scroll_view, slider, spinner,
-                   star_row, tabs, text, title, top_bar, window)
+from uikit import (CARD_GAP, SAFE_X, TEXT_SECONDARY, TOUCH, add, background, badge, bar, button, card, close_button,
+                   confirm_popup, glow, icon, padlock, panel, pill_switch, rays, row, scroll_view, shade, slider,
+                   spinner, star_row, tabs, text, title, top_bar, window)
 
 ROOT = "tests/fixtures/uikit/content"
 
@@ -62,6 +62,8 @@ def layouts():
     ])
     return {"UIInterface/KitSample": sample, "UIInterface/KitSampleRewards": rewards(),
             "UIInterface/KitSampleConfirm": window("KitSampleConfirm", None, children=[
+                background("Background", sprite="UIInterface/Loading/Splash_Background"),
+                shade("Shade_Top", edge="top", depth=200), shade("Shade_Bottom"),
                 confirm_popup("Popup_Confirm", "Leave the game?", "Your progress is saved. Leave the game now?",
                               yes=("Button_Yes", "Leave"), no=("Button_No", "Stay"))])}
 
