@@ -72,7 +72,8 @@ SPINNER_SPRITE = SPRITES + "Spinner"
 RAYS_SPRITE = SPRITES + "Rays"
 SHADE_SPRITE = SPRITES + "Shade"
 ICON_NAMES = ("Cash", "Gold", "Grenade", "MedKit", "Star", "Star_Empty", "Padlock", "Settings", "Trophy",
-              "Calendar", "Wheel", "Cart", "Gun", "Profile", "Close", "Back", "Video", "Pause", "Plus", "Check")
+              "Calendar", "Wheel", "Cart", "Gun", "Profile", "Close", "Back", "Video", "Pause", "Plus", "Check",
+              "Skull", "Headshot", "Refresh")
 
 
 def lighter(color, amount=0.5):
