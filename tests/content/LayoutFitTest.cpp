@@ -56,6 +56,7 @@ class LayoutFit : public testing_support::EngineTest {
       SetScreen(screen);
       HostedLayout hosted;
       if (!outbreak::ui_tools::HostLayout(path, hosted, error)) return {path + ": " + error};
+      outbreak::ui_tools::ShowEverything(hosted);  // what the code shows later must fit as well
       for (const std::string& language : kits::loc::LocalizationManager::GameLanguages()) {
         loc.SetCurrentLanguage(language);
         ui::UISystem::Get().Layout();
@@ -127,8 +128,9 @@ TEST_F(FixtureLayout, NamesTheLayoutControlAndLanguageOfEachFault) {
       {"Button_OffScreen", "control leaves the screen", 10},
       {"Button_Margin", "leaves the safe area", 10},  // on the screen, inside the 60-unit margin
       {"Panel/Text_Term", "unknown term", 10},
-      {"Panel/Text_Fits", "", 0},                      // a best-fit text that fits at its smallest size
-      {"Scroll/Viewport/Content/Button_Row9", "", 0},  // clipped by its list's mask, not off the screen
+      {"Panel/Text_Fits", "", 0},                         // a best-fit text that fits at its smallest size
+      {"Panel/Note_Hidden/Text_Note", "text needs", 10},  // in a panel the layout leaves inactive
+      {"Scroll/Viewport/Content/Button_Row9", "", 0},     // clipped by its list's mask, not off the screen
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.control);

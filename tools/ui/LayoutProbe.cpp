@@ -206,6 +206,19 @@ void DestroyHosted(HostedLayout& hosted) {
   hosted.host = hosted.root = nullptr;
 }
 
+int ShowEverything(const HostedLayout& hosted) {
+  int shown = 0;
+  std::function<void(Transform*)> walk = [&](Transform* t) {
+    if (!t->gameObject()->activeSelf()) {
+      t->gameObject()->SetActive(true);
+      ++shown;
+    }
+    for (Transform* child : t->children()) walk(child);
+  };
+  if (hosted.root) walk(hosted.root->transform());
+  return shown;
+}
+
 std::vector<FitProblem> CheckFit(const HostedLayout& hosted) {
   std::vector<FitProblem> problems;
   if (!hosted.root) return problems;

@@ -40,6 +40,11 @@ struct HostedLayout {
 bool HostLayout(const std::string& path, HostedLayout& out, std::string& error);
 void DestroyHosted(HostedLayout& hosted);
 
+/// Activates every object of the hosted layout that the layout leaves inactive (alternative panels,
+/// pop-ups, "no data" notes the code shows later), so their texts and controls are checked too.
+/// Returns how many were switched on.
+int ShowEverything(const HostedLayout& hosted);
+
 struct FitProblem {
   std::string control;  ///< path below the layout's root ("Panel/Button_Play/Text")
   std::string message;
