@@ -1,27 +1,14 @@
 // The UI's per-frame cost for a window of 300 controls: layout, pointer routing and draw-list fill.
-// GCC cannot see that the replaced new and delete below pair up (they use malloc/free).
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdlib>
-#include <new>
 
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/ui/UI.h"
-
-// Counts heap allocations, to show whether a steady frame allocates.
-static std::atomic<long long> g_allocations{0};
-void* operator new(std::size_t n) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "support/AllocationCounter.h"
 
 namespace {
 
@@ -109,14 +96,14 @@ void BM_UIFrameSteady(benchmark::State& state) {
     input.MouseMove({100.0f + static_cast<float>(i * 7 % 1100), 300.0f + static_cast<float>(i * 13 % 300)});
     w.engine.Tick(1.0f / 60);
   }
-  long long before = g_allocations.load();
+  long long before = testing_support::AllocationCount();
   for (auto _ : state) {
     ++frame;
     input.MouseMove({100.0f + static_cast<float>(frame * 7 % 1100), 300.0f + static_cast<float>(frame * 13 % 300)});
     w.engine.Tick(1.0f / 60);
   }
-  state.counters["allocs/frame"] =
-      benchmark::Counter(static_cast<double>(g_allocations.load() - before) / static_cast<double>(state.iterations()));
+  state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(testing_support::AllocationCount() - before) /
+                                                      static_cast<double>(state.iterations()));
   state.counters["quads"] = static_cast<double>(UISystem::Get().frames().front()->list.vertices.size() / 4);
 }
 BENCHMARK(BM_UIFrameSteady)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
@@ -130,7 +117,7 @@ void BM_UIFrameDraggingList(benchmark::State& state) {
   float dir = 4;
   input.FingerEvent(1, {667, y}, TouchPhase::Began);
   w.engine.Tick(1.0f / 60);
-  long long before = g_allocations.load();
+  long long before = testing_support::AllocationCount();
   uint64_t passes = UISystem::Get().layoutPasses();
   for (auto _ : state) {
     y += dir;
@@ -138,8 +125,8 @@ void BM_UIFrameDraggingList(benchmark::State& state) {
     input.FingerEvent(1, {667, y}, TouchPhase::Moved);
     w.engine.Tick(1.0f / 60);
   }
-  state.counters["allocs/frame"] =
-      benchmark::Counter(static_cast<double>(g_allocations.load() - before) / static_cast<double>(state.iterations()));
+  state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(testing_support::AllocationCount() - before) /
+                                                      static_cast<double>(state.iterations()));
   state.counters["layouts/frame"] =
       static_cast<double>(UISystem::Get().layoutPasses() - passes) / static_cast<double>(state.iterations());
 }

@@ -5,11 +5,9 @@
 #include <sys/resource.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <new>
 #include <numeric>
 #include <vector>
 
@@ -23,24 +21,7 @@
 #include "kits/fps/PlayerInventory.h"
 #include "kits/fps/Weapon.h"
 #include "kits/fps/WeaponHandler.h"
-
-namespace {
-std::atomic<long long> g_allocations{0};
-}
-
-// Counts every heap allocation of the process; the mission reads the count around each frame.
-// The replaced pair is malloc/free on both sides, which the compiler cannot see through.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#include "support/AllocationCounter.h"
 
 namespace {
 
@@ -88,11 +69,11 @@ void BM_WholeMission_Map3Level11(benchmark::State& state) {
     live.reserve(200000);
     allocations.reserve(200000);
     while (!gm->endSequenceDone() && frameMicros.size() < 60 * 60 * 30) {
-      const long long a0 = g_allocations.load(std::memory_order_relaxed);
+      const long long a0 = testing_support::AllocationCount();
       const auto t0 = Clock::now();
       driver.Step(1);
       const auto t1 = Clock::now();
-      allocations.push_back(g_allocations.load(std::memory_order_relaxed) - a0);
+      allocations.push_back(testing_support::AllocationCount() - a0);
       frameMicros.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
       live.push_back(game::mission::LiveEnemyCount());
       gm = game::mission::GameManager::Instance;

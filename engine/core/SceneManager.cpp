@@ -102,7 +102,7 @@ bool SceneLoader::Activate(const std::string& name, const std::shared_ptr<void>&
     builder.Abandon();
     return false;
   }
-  for (auto& l : std::vector<Listener>(unloading_)) l.fn(active_);
+  unloading_.Invoke(active_);
   for (size_t i = 0; i < engine_.systems_.size(); ++i) engine_.systems_[i]->OnSceneUnloading();
   engine_.world().DestroySceneObjects(roots);
   active_.name = name;
@@ -110,27 +110,21 @@ bool SceneLoader::Activate(const std::string& name, const std::shared_ptr<void>&
   active_.isLoaded = true;
   builder.Finish();
   Log::Write(LogLevel::Info, "Scene '" + name + "' loaded");
-  for (auto& l : std::vector<Listener>(loaded_)) l.fn(active_);
+  loaded_.Invoke(active_);
   return true;
 }
 
-int SceneLoader::AddSceneLoaded(std::function<void(const Scene&)> listener) {
-  loaded_.push_back({nextListener_, std::move(listener)});
-  return nextListener_++;
+ListenerToken SceneLoader::AddSceneLoaded(std::function<void(const Scene&)> listener) {
+  return loaded_.AddListener(std::move(listener));
 }
 
-void SceneLoader::RemoveSceneLoaded(int id) {
-  std::erase_if(loaded_, [id](const Listener& l) { return l.id == id; });
+void SceneLoader::RemoveSceneLoaded(ListenerToken token) { loaded_.RemoveListener(token); }
+
+ListenerToken SceneLoader::AddSceneUnloading(std::function<void(const Scene&)> listener) {
+  return unloading_.AddListener(std::move(listener));
 }
 
-int SceneLoader::AddSceneUnloading(std::function<void(const Scene&)> listener) {
-  unloading_.push_back({nextListener_, std::move(listener)});
-  return nextListener_++;
-}
-
-void SceneLoader::RemoveSceneUnloading(int id) {
-  std::erase_if(unloading_, [id](const Listener& l) { return l.id == id; });
-}
+void SceneLoader::RemoveSceneUnloading(ListenerToken token) { unloading_.RemoveListener(token); }
 
 bool SceneManager::LoadScene(const std::string& name) { return Engine::Current().scenes().LoadScene(name); }
 

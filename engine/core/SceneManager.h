@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Signal.h"
+
 namespace engine {
 
 class Engine;
@@ -46,11 +48,11 @@ class SceneLoader {
   bool Exists(const std::string& name) const;
 
   /// Called with each scene after it has loaded.
-  int AddSceneLoaded(std::function<void(const Scene&)> listener);
-  void RemoveSceneLoaded(int id);
+  ListenerToken AddSceneLoaded(std::function<void(const Scene&)> listener);
+  void RemoveSceneLoaded(ListenerToken token);
   /// Called before the old scene's objects are destroyed.
-  int AddSceneUnloading(std::function<void(const Scene&)> listener);
-  void RemoveSceneUnloading(int id);
+  ListenerToken AddSceneUnloading(std::function<void(const Scene&)> listener);
+  void RemoveSceneUnloading(ListenerToken token);
 
   // Engine hooks.
   void BeginFrame();
@@ -62,12 +64,8 @@ class SceneLoader {
   Scene active_;
   std::string pendingSync_;
   std::vector<std::shared_ptr<AsyncOperation>> async_;
-  struct Listener {
-    int id;
-    std::function<void(const Scene&)> fn;
-  };
-  std::vector<Listener> loaded_, unloading_;
-  int nextListener_ = 1;
+  Signal<const Scene&> loaded_{"SceneLoader.sceneLoaded", nullptr, SignalRemoval::AfterRaise};
+  Signal<const Scene&> unloading_{"SceneLoader.sceneUnloading", nullptr, SignalRemoval::AfterRaise};
 };
 
 /// Static access to the current engine's scene loader.

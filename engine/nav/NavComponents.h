@@ -164,7 +164,7 @@ class NavSystem : public EngineSystem {
   void Grow();
 
   Engine* engine_ = nullptr;
-  int loadedListener_ = 0;
+  ListenerToken loadedListener_ = 0;
   std::unique_ptr<nav::NavMesh> mesh_;
   std::unique_ptr<nav::Crowd> crowd_;
   int capacity_ = 256;

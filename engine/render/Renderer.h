@@ -129,7 +129,7 @@ class Renderer : public EngineSystem {
   render::Environment environment_;
   RenderStats stats_;
   int screenW_ = 0, screenH_ = 0;
-  int sceneListener_ = 0;
+  ListenerToken sceneListener_ = 0;
 
   // Per-frame scratch, kept so steady frames do not allocate.
   struct SortItem {

@@ -12,7 +12,7 @@ EventTrigger::EventTrigger() {
       "EventTrigger.PointerEnter", "EventTrigger.PointerExit",  "EventTrigger.PointerDown",
       "EventTrigger.PointerUp",    "EventTrigger.PointerClick", "EventTrigger.BeginDrag",
       "EventTrigger.Drag",         "EventTrigger.EndDrag",      "EventTrigger.Scroll"};
-  for (size_t i = 0; i < events_.size(); ++i) events_[i] = std::make_unique<Event<PointerEventData&>>(this, kLabels[i]);
+  for (size_t i = 0; i < events_.size(); ++i) events_[i] = std::make_unique<Event<PointerEventData&>>(kLabels[i], this);
 }
 
 EventSystem::EventSystem(UISystem& ui) : ui_(ui) { pointers_.reserve(8); }

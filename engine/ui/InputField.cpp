@@ -11,7 +11,7 @@
 
 namespace engine::ui {
 
-InputField::InputField() : onValueChanged(this, "InputField.onValueChanged"), onEndEdit(this, "InputField.onEndEdit") {}
+InputField::InputField() : onValueChanged("InputField.onValueChanged", this), onEndEdit("InputField.onEndEdit", this) {}
 
 bool InputField::Accepts(char32_t cp, const std::string& current) const {
   switch (contentType) {

@@ -19,7 +19,7 @@ class ScrollRect : public Component,
  public:
   enum class MovementType : int { Unrestricted = 0, Elastic = 1, Clamped = 2 };
 
-  ScrollRect() : onValueChanged(this, "ScrollRect.onValueChanged") {}
+  ScrollRect() : onValueChanged("ScrollRect.onValueChanged", this) {}
   Event<Vector2> onValueChanged;  ///< the normalised position, after every move
 
   Ref<RectTransform> content;

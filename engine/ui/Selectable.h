@@ -68,7 +68,7 @@ class Selectable : public Component,
 
 class Button : public Selectable, public IPointerClickHandler {
  public:
-  Button() : onClick(this, "Button.onClick") {}
+  Button() : onClick("Button.onClick", this) {}
   Event<> onClick;
   void OnPointerClick(PointerEventData& e) override;
   /// Clicks as a player would, if the button is active and interactable.
@@ -79,7 +79,7 @@ class ToggleGroup;
 
 class Toggle : public Selectable, public IPointerClickHandler {
  public:
-  Toggle() : onValueChanged(this, "Toggle.onValueChanged") {}
+  Toggle() : onValueChanged("Toggle.onValueChanged", this) {}
   Event<bool> onValueChanged;
   /// The mark shown while on.
   Ref<Graphic> graphic;
@@ -137,7 +137,7 @@ enum class SliderDirection : int { LeftToRight = 0, RightToLeft = 1, BottomToTop
 
 class Slider : public Selectable, public IDragHandler, public IBeginDragHandler {
  public:
-  Slider() : onValueChanged(this, "Slider.onValueChanged") {}
+  Slider() : onValueChanged("Slider.onValueChanged", this) {}
   Event<float> onValueChanged;
   Ref<RectTransform> fillRect;
   Ref<RectTransform> handleRect;
@@ -171,7 +171,7 @@ enum class ScrollbarDirection : int { LeftToRight = 0, RightToLeft = 1, BottomTo
 
 class Scrollbar : public Selectable, public IBeginDragHandler, public IDragHandler {
  public:
-  Scrollbar() : onValueChanged(this, "Scrollbar.onValueChanged") {}
+  Scrollbar() : onValueChanged("Scrollbar.onValueChanged", this) {}
   Event<float> onValueChanged;
   Ref<RectTransform> handleRect;
   ScrollbarDirection direction = ScrollbarDirection::LeftToRight;

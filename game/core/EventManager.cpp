@@ -53,31 +53,14 @@ bool EventManager::CheckIsCanRemoveListener(std::string_view eventCode, const Ev
   return true;
 }
 
-std::shared_ptr<EventManager::Slot> EventManager::MakeSlot(const EventSignature& signature) {
-  auto slot = std::make_shared<Slot>();
-  slot->id = nextId_++;
-  slot->signature = &signature;
-  return slot;
-}
-
-ListenerToken EventManager::Append(std::string_view eventCode, std::shared_ptr<Slot> slot) {
-  auto it = eventDict_.find(eventCode);  // CheckAnd_AddNewListener made it
-  auto list = std::make_shared<SlotList>(*it->second.slots);
-  ListenerToken token{slot->id, slot->signature};
-  list->push_back(std::move(slot));
-  it->second.slots = std::move(list);
-  return token;
-}
-
-void EventManager::RemoveLast(std::string_view eventCode, const std::function<bool(const Slot&)>& matches) {
+void EventManager::RemoveLast(std::string_view eventCode, const void* owner, const std::string& method) {
   auto it = eventDict_.find(eventCode);
   if (it == eventDict_.end()) return;
-  const SlotList& current = *it->second.slots;
-  for (size_t i = current.size(); i-- > 0;) {
-    if (!matches(*current[i])) continue;
-    auto list = std::make_shared<SlotList>(current);
-    list->erase(list->begin() + static_cast<std::ptrdiff_t>(i));
-    it->second.slots = std::move(list);
+  auto& list = it->second.registrations;
+  for (size_t i = list.size(); i-- > 0;) {
+    if (list[i].owner != owner || list[i].method != method) continue;
+    it->second.signal->RemoveListener(list[i].id);
+    list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
     return;
   }
 }
@@ -85,7 +68,14 @@ void EventManager::RemoveLast(std::string_view eventCode, const std::function<bo
 void EventManager::RemoveEventListener(std::string_view eventCode, ListenerToken token) {
   if (!token.signature) return;
   if (!CheckIsCanRemoveListener(eventCode, *token.signature)) return;
-  RemoveLast(eventCode, [id = token.id](const Slot& s) { return s.id == id; });
+  auto it = eventDict_.find(eventCode);
+  auto& list = it->second.registrations;
+  for (size_t i = 0; i < list.size(); ++i) {
+    if (list[i].id != token.id) continue;
+    it->second.signal->RemoveListener(token.id);
+    list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+    return;
+  }
 }
 
 std::string EventManager::TriggerMismatchText(std::string_view eventCode, const EventSignature& needed,
@@ -104,12 +94,20 @@ std::string EventManager::TriggerMismatchText(std::string_view eventCode, const 
   return text;
 }
 
-void EventManager::WarnDead(std::string_view eventCode, const Slot& slot) {
-  if (slot.warnedDead) return;
-  slot.warnedDead = true;
+void EventManager::WarnDead(const std::string& eventCode, bool& warned) {
+  if (warned) return;
+  warned = true;
   Debug::LogWarning(
-      "a listener of \"" + std::string(eventCode) +
+      "a listener of \"" + eventCode +
       "\" belongs to a destroyed object and is skipped; remove listeners when the component becomes inactive");
+}
+
+void EventManager::ReportListenerFailure(const engine::SignalCore& signal, engine::ListenerToken, const std::string&,
+                                         const std::exception* error) {
+  if (error)
+    Debug::LogError(error->what());
+  else
+    Debug::LogError(std::string("a listener of \"") + signal.label() + "\" threw a non-standard exception");
 }
 
 EventDispatcher* EventDispatcher::instacne = nullptr;

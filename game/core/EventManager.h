@@ -20,9 +20,10 @@
 //    with it; a callable has no equality of its own.
 // Every form returns a token, so any listener can also be removed by its token.
 //
-// Raising works on a snapshot of the listener list: listeners added or removed by a listener
-// take effect from the next raise. A listener that throws is logged as an error and the
-// remaining listeners still run. Main thread only.
+// Each name's listeners are an engine Signal (engine/core/Signal.h) raised as a snapshot:
+// listeners added or removed by a listener take effect from the next raise. A listener that
+// throws is logged as an error (the failure's text) and the remaining listeners still run.
+// Raising allocates nothing. Main thread only.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -30,6 +31,7 @@
 #include <typeindex>
 #include <utility>
 
+#include "engine/core/Signal.h"
 #include "game/core/GameCommon.h"
 
 namespace game {
@@ -101,24 +103,21 @@ struct ListenerToken {
 
 class EventManager {
  public:
-  /// One registration under an event name.
-  struct Slot {
-    uint64_t id = 0;
-    const EventSignature* signature = nullptr;
-    const void* owner = nullptr;       ///< identity: the target object (nullptr: none)
-    std::string method;                ///< identity: the member or function pointer's bytes
-    std::function<bool()> alive;       ///< empty: always alive
-    std::shared_ptr<const void> call;  ///< std::function<void(const A&...)>
-    mutable bool warnedDead = false;
+  /// One registration under an event name: what removal by (owner, method) compares.
+  struct Registration {
+    uint64_t id = 0;              ///< the engine signal's listener token
+    const void* owner = nullptr;  ///< the target object (nullptr: none)
+    std::string method;           ///< the member or function pointer's bytes
   };
-  using SlotList = std::vector<std::shared_ptr<const Slot>>;
-  /// The combined listener of one name. Lists are replaced, never edited, so a raise can hold one.
+  /// The listeners of one name: an engine Signal of the entry's signature, with each listener's identity.
   struct Entry {
-    std::shared_ptr<const SlotList> slots = std::make_shared<const SlotList>();
-    bool empty() const { return slots->empty(); }
-    size_t size() const { return slots->size(); }
+    std::shared_ptr<engine::SignalCore> signal;  ///< a Signal<const A&...> of `fixed`; kept by a raise
+    const EventSignature* fixed = nullptr;
+    std::vector<Registration> registrations;  ///< in the order added
+    bool empty() const { return registrations.empty(); }
+    size_t size() const { return registrations.size(); }
     /// The signature fixed by the listeners held now; nullptr when empty.
-    const EventSignature* signature() const { return slots->empty() ? nullptr : slots->front()->signature; }
+    const EventSignature* signature() const { return empty() ? nullptr : fixed; }
   };
   using EventDictionary = std::map<std::string, Entry, std::less<>>;
 
@@ -129,32 +128,26 @@ class EventManager {
   // --- Adding -------------------------------------------------------------------------------
   template <class T, class... P>
   ListenerToken AddEventListener(std::string_view eventCode, T* owner, void (T::*method)(P...)) {
-    const EventSignature& signature = detail::SignatureOf<detail::EventArgT<P>...>();
-    CheckAnd_AddNewListener(eventCode, signature);
-    auto slot = MakeSlot(signature);
-    slot->owner = static_cast<const void*>(owner);
-    slot->method = MethodKey(method);
+    Registration r{0, static_cast<const void*>(owner), MethodKey(method)};
     if constexpr (std::is_base_of_v<Object, T>) {
-      Ref<T> ref(owner);
-      slot->alive = [ref] { return ref.get() != nullptr; };
-      slot->call = Wrap<detail::EventArgT<P>...>([ref, method](const detail::EventArgT<P>&... a) {
-        if (T* target = ref.get()) (target->*method)(a...);
-      });
+      return Append<detail::EventArgT<P>...>(eventCode, std::move(r),
+                                             [ref = Ref<T>(owner), method, code = std::string(eventCode),
+                                              warned = false](const detail::EventArgT<P>&... a) mutable {
+                                               if (T* target = ref.get())
+                                                 (target->*method)(a...);
+                                               else
+                                                 WarnDead(code, warned);
+                                             });
     } else {
-      slot->call =
-          Wrap<detail::EventArgT<P>...>([owner, method](const detail::EventArgT<P>&... a) { (owner->*method)(a...); });
+      return Append<detail::EventArgT<P>...>(
+          eventCode, std::move(r), [owner, method](const detail::EventArgT<P>&... a) { (owner->*method)(a...); });
     }
-    return Append(eventCode, std::move(slot));
   }
 
   template <class... P>
   ListenerToken AddEventListener(std::string_view eventCode, void (*function)(P...)) {
-    const EventSignature& signature = detail::SignatureOf<detail::EventArgT<P>...>();
-    CheckAnd_AddNewListener(eventCode, signature);
-    auto slot = MakeSlot(signature);
-    slot->method = MethodKey(function);
-    slot->call = Wrap<detail::EventArgT<P>...>([function](const detail::EventArgT<P>&... a) { function(a...); });
-    return Append(eventCode, std::move(slot));
+    return Append<detail::EventArgT<P>...>(eventCode, Registration{0, nullptr, MethodKey(function)},
+                                           [function](const detail::EventArgT<P>&... a) { function(a...); });
   }
 
   /// A lambda or std::function; remove it with the returned token.
@@ -170,15 +163,13 @@ class EventManager {
   void RemoveEventListener(std::string_view eventCode, T* owner, void (T::*method)(P...)) {
     const EventSignature& signature = detail::SignatureOf<detail::EventArgT<P>...>();
     if (!CheckIsCanRemoveListener(eventCode, signature)) return;
-    RemoveLast(eventCode, [key = MethodKey(method), target = static_cast<const void*>(owner)](const Slot& s) {
-      return s.owner == target && s.method == key;
-    });
+    RemoveLast(eventCode, static_cast<const void*>(owner), MethodKey(method));
   }
   template <class... P>
   void RemoveEventListener(std::string_view eventCode, void (*function)(P...)) {
     const EventSignature& signature = detail::SignatureOf<detail::EventArgT<P>...>();
     if (!CheckIsCanRemoveListener(eventCode, signature)) return;
-    RemoveLast(eventCode, [key = MethodKey(function)](const Slot& s) { return !s.owner && s.method == key; });
+    RemoveLast(eventCode, nullptr, MethodKey(function));
   }
   void RemoveEventListener(std::string_view eventCode, ListenerToken token);
 
@@ -207,19 +198,41 @@ class EventManager {
   struct CallableAdder {
     template <class F>
     static ListenerToken Add(EventManager& bus, std::string_view eventCode, F&& listener) {
-      const EventSignature& signature = detail::SignatureOf<detail::EventArgT<A>...>();
-      bus.CheckAnd_AddNewListener(eventCode, signature);
-      auto slot = bus.MakeSlot(signature);
-      slot->call = Wrap<detail::EventArgT<A>...>(
+      return bus.Append<detail::EventArgT<A>...>(
+          eventCode, Registration{},
           [fn = std::decay_t<F>(std::forward<F>(listener))](const detail::EventArgT<A>&... a) mutable { fn(a...); });
-      return bus.Append(eventCode, std::move(slot));
     }
   };
 
+  /// The signal of one name, with the name it reports failures under (kept beside it, since a
+  /// raise may outlive the entry when a listener clears the bus).
+  template <class... A>
+  struct Channel {
+    explicit Channel(std::string_view code)
+        : name(code), signal(name.c_str(), nullptr, engine::SignalRemoval::AfterRaise) {
+      signal.SetReporter(&ReportListenerFailure);
+    }
+    std::string name;
+    engine::Signal<const A&...> signal;
+  };
+
   template <class... A, class F>
-  static std::shared_ptr<const void> Wrap(F&& fn) {
-    return std::make_shared<const std::function<void(const A&...)>>(std::forward<F>(fn));
+  ListenerToken Append(std::string_view eventCode, Registration registration, F&& call) {
+    const EventSignature& signature = detail::SignatureOf<A...>();
+    CheckAnd_AddNewListener(eventCode, signature);
+    Entry& entry = eventDict_.find(eventCode)->second;  // CheckAnd_AddNewListener made it
+    if (!entry.signal || entry.fixed->type != signature.type) {
+      // First listener since the entry was empty: it fixes the signature.
+      auto channel = std::make_shared<Channel<A...>>(eventCode);
+      entry.signal = std::shared_ptr<engine::SignalCore>(channel, &channel->signal);
+      entry.fixed = &signature;
+    }
+    auto& typed = static_cast<engine::Signal<const A&...>&>(*entry.signal);
+    registration.id = typed.AddListener(std::forward<F>(call));
+    entry.registrations.push_back(std::move(registration));
+    return ListenerToken{entry.registrations.back().id, &signature};
   }
+
   template <class M>
   static std::string MethodKey(M method) {
     std::string key(typeid(M).name());
@@ -231,35 +244,22 @@ class EventManager {
   void Raise(std::string_view eventCode, const A&... args) {
     auto it = eventDict_.find(eventCode);
     if (it == eventDict_.end() || it->second.empty()) return;
-    std::shared_ptr<const SlotList> snapshot = it->second.slots;
     const EventSignature& given = detail::SignatureOf<A...>();
-    for (const auto& slot : *snapshot) {
-      if (slot->signature->type != given.type)
-        throw EventException(TriggerMismatchText(eventCode, *slot->signature, {detail::EventTypeName(typeid(A))...}));
-      if (slot->alive && !slot->alive()) {
-        WarnDead(eventCode, *slot);
-        continue;
-      }
-      const auto& call = *static_cast<const std::function<void(const A&...)>*>(slot->call.get());
-      try {
-        call(args...);
-      } catch (const std::exception& e) {
-        Debug::LogError(e.what());
-      } catch (...) {
-        Debug::LogError(std::string("a listener of \"") + std::string(eventCode) + "\" threw a non-standard exception");
-      }
-    }
+    if (it->second.fixed->type != given.type)
+      throw EventException(TriggerMismatchText(eventCode, *it->second.fixed, {detail::EventTypeName(typeid(A))...}));
+    // Held for the raise: a listener may clear the bus or empty this entry meanwhile.
+    std::shared_ptr<engine::SignalCore> signal = it->second.signal;
+    static_cast<engine::Signal<const A&...>&>(*signal).Invoke(args...);
   }
 
-  std::shared_ptr<Slot> MakeSlot(const EventSignature& signature);
-  ListenerToken Append(std::string_view eventCode, std::shared_ptr<Slot> slot);
-  void RemoveLast(std::string_view eventCode, const std::function<bool(const Slot&)>& matches);
+  void RemoveLast(std::string_view eventCode, const void* owner, const std::string& method);
   static std::string TriggerMismatchText(std::string_view eventCode, const EventSignature& needed,
                                          const std::vector<std::string>& given);
-  static void WarnDead(std::string_view eventCode, const Slot& slot);
+  static void WarnDead(const std::string& eventCode, bool& warned);
+  static void ReportListenerFailure(const engine::SignalCore& signal, engine::ListenerToken token,
+                                    const std::string& listenerName, const std::exception* error);
 
   EventDictionary eventDict_;
-  uint64_t nextId_ = 1;
 };
 
 /// Components that group their registrations implement these two.

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "engine/core/MonoBehaviour.h"
+#include "engine/core/Signal.h"
 #include "engine/image/Texture.h"
 #include "game/weapons/WeaponItem.h"
 
@@ -99,7 +100,7 @@ class WeaponHandleControl : public engine::MonoBehaviour {
   engine::Ref<kits::fps::PlayerEventHandler> m_Player;
   engine::Ref<kits::fps::PlayerInventory> playerInventory;
   WeaponItem* grenadeWeaponItem = nullptr;
-  int zoomStartId_ = 0, zoomStopId_ = 0;
+  engine::ListenerToken zoomStartId_ = 0, zoomStopId_ = 0;
 };
 
 /// The thrown grenade: counts a grenade off the save each time it is thrown. The first activation

@@ -6,47 +6,20 @@
 //             ("CurrentWeaponAmmoCount", "Health"), with listeners called on Set.
 //   Attempt   a request that reports whether it was carried out ("SetWeaponByName", "AutoReload").
 // The kit's components bind them; game code starts, reads, sets and tries them and listens.
-// Listeners and conditions are identified by the id their Add returns. Times are scaled game
-// seconds (engine::Time::time()).
-#include <algorithm>
+// Listeners and conditions are identified by the token their Add returns (unique in the
+// process). Listeners are engine Signals: one that throws is logged and the others still run;
+// listeners added or removed while they are called take effect from the next call. Times are
+// scaled game seconds (engine::Time::time()).
 #include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "engine/core/Signal.h"
+
 namespace kits::fps {
 
-namespace detail {
-template <class Fn>
-class Slots {
- public:
-  void Add(int id, Fn fn) { slots_.push_back({id, std::move(fn)}); }
-  bool Remove(int id) {
-    return std::erase_if(slots_, [id](const Slot& s) { return s.id == id; }) > 0;
-  }
-  /// Calls every slot; slots added or removed meanwhile take effect from the next call.
-  template <class... A>
-  void Call(A&&... args) const {
-    if (slots_.empty()) return;
-    auto copy = slots_;
-    for (auto& s : copy) s.fn(args...);
-  }
-  /// True when every slot returns true.
-  bool All() const {
-    for (auto& s : slots_)
-      if (!s.fn()) return false;
-    return true;
-  }
-  bool empty() const { return slots_.empty(); }
-
- private:
-  struct Slot {
-    int id;
-    Fn fn;
-  };
-  std::vector<Slot> slots_;
-};
-}  // namespace detail
+using engine::ListenerToken;
 
 class Activity {
  public:
@@ -71,30 +44,28 @@ class Activity {
   /// Scaled game time of the last start.
   double startTime() const { return startTime_; }
 
-  // Ids are unique within the activity, across conditions and both listener kinds.
-  int AddStartCondition(std::function<bool()> condition) {
-    conditions_.Add(++lastId_, std::move(condition));
-    return lastId_;
-  }
-  int AddStartListener(std::function<void()> fn) {
-    onStart_.Add(++lastId_, std::move(fn));
-    return lastId_;
-  }
-  int AddStopListener(std::function<void()> fn) {
-    onStop_.Add(++lastId_, std::move(fn));
-    return lastId_;
-  }
-  /// Removes a condition or listener by id; false when no such id.
-  bool Remove(int id) { return conditions_.Remove(id) || onStart_.Remove(id) || onStop_.Remove(id); }
+  ListenerToken AddStartCondition(std::function<bool()> condition);
+  ListenerToken AddStartListener(std::function<void()> fn) { return onStart_.AddListener(std::move(fn)); }
+  ListenerToken AddStopListener(std::function<void()> fn) { return onStop_.AddListener(std::move(fn)); }
+  /// Removes a condition or listener by token; false when this activity has no such token.
+  bool Remove(ListenerToken token);
 
  private:
+  /// True when every condition agrees; a condition that throws is logged and counts as a no.
+  bool ConditionsAgree() const;
+
+  struct Condition {
+    ListenerToken token;
+    std::function<bool()> fn;
+  };
   std::string name_;
   bool active_ = false;
   double nextAllowedStart_ = 0.0;
   double startTime_ = 0.0;
-  int lastId_ = 0;
-  detail::Slots<std::function<bool()>> conditions_;
-  detail::Slots<std::function<void()>> onStart_, onStop_;
+  std::vector<Condition> conditions_;
+  // Named after the activity (name_ is set first and never changes) so a failing listener says whose it is.
+  engine::Signal<> onStart_{name_.c_str(), nullptr, engine::SignalRemoval::AfterRaise};
+  engine::Signal<> onStop_{name_.c_str(), nullptr, engine::SignalRemoval::AfterRaise};
 };
 
 template <class T>
@@ -112,8 +83,8 @@ class Value {
   void Set(const T& value) {
     if (!setter_) return;
     setter_(value);
-    T now = Get();
-    listeners_.Call(now);
+    const T now = Get();
+    listeners_.Invoke(now);
   }
   bool bound() const { return static_cast<bool>(getter_); }
   bool writable() const { return static_cast<bool>(setter_); }
@@ -127,18 +98,14 @@ class Value {
     getter_ = {};
     setter_ = {};
   }
-  int AddListener(std::function<void(const T&)> fn) {
-    listeners_.Add(++lastId_, std::move(fn));
-    return lastId_;
-  }
-  bool RemoveListener(int id) { return listeners_.Remove(id); }
+  ListenerToken AddListener(std::function<void(const T&)> fn) { return listeners_.AddListener(std::move(fn)); }
+  bool RemoveListener(ListenerToken token) { return listeners_.RemoveListener(token); }
 
  private:
   std::string name_;
   std::function<T()> getter_;
   std::function<void(const T&)> setter_;
-  int lastId_ = 0;
-  detail::Slots<std::function<void(const T&)>> listeners_;
+  engine::Signal<const T&> listeners_{name_.c_str(), nullptr, engine::SignalRemoval::AfterRaise};
 };
 
 template <class Signature>

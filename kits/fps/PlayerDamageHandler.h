@@ -14,6 +14,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/core/Signal.h"
 #include "kits/fps/Damage.h"
 
 namespace kits::fps {
@@ -69,7 +70,7 @@ class PlayerDamageHandler : public engine::Component, public IDamageReceiver {
   void Decide(unsigned decision, bool revived);
 
   engine::Ref<PlayerEventHandler> handler_;
-  std::vector<int> ids_;
+  std::vector<engine::ListenerToken> ids_;
   unsigned decision_ = 0;  ///< bumps per death, so a late continuation of an old one is ignored
   bool dying_ = false;
 };

@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "engine/core/MonoBehaviour.h"
+#include "engine/core/Signal.h"
 #include "kits/fps/Weapon.h"
 
 namespace engine {
@@ -103,7 +104,7 @@ class WeaponHandler : public engine::MonoBehaviour {
   engine::Ref<engine::Camera> camera_;
   std::vector<engine::Ref<engine::Component>> hiddenRenderers_;  ///< switched off by a zoom, to switch on again
   std::function<void(WeaponHandler&)> onStarted_;
-  std::vector<int> ids_;  ///< conditions and listeners added to the handler's activities
+  std::vector<engine::ListenerToken> ids_;  ///< conditions and listeners added to the handler's activities
   double wieldDoneAt_ = 0.0;
   double reloadDoneAt_ = 0.0;
   double nextFire_ = 0.0;

@@ -1,44 +1,20 @@
-// Counts heap allocations made while tweens run; this binary replaces the global operator new.
-// GCC cannot see that the replaced new and delete below pair up (they use malloc/free).
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+// Counts heap allocations made while tweens run.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <new>
 #include <string>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/TweenManager.h"
+#include "tests/support/AllocationCounter.h"
 #include "tests/support/EngineFixture.h"
-
-namespace {
-bool g_counting = false;
-long g_allocations = 0;
-}  // namespace
-
-void* operator new(std::size_t size) {
-  if (g_counting) ++g_allocations;
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace engine {
 namespace {
 
-class TweenAllocationTest : public testing_support::EngineTest {
- protected:
-  long CountAllocations(const std::function<void()>& fn) {
-    g_allocations = 0;
-    g_counting = true;
-    fn();
-    g_counting = false;
-    return g_allocations;
-  }
-};
+using testing_support::CountAllocations;
+using TweenAllocationTest = testing_support::EngineTest;
 
 TEST_F(TweenAllocationTest, SteadyPlayAndTweenChurnDoNotAllocate) {
   std::string probe;

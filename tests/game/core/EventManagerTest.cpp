@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "game/core/EventStringEnum.h"
+#include "support/AllocationCounter.h"
 #include "support/EngineFixture.h"
 
 namespace game {
@@ -160,6 +161,21 @@ TEST_F(EventManagerTest, AFailingListenerDoesNotStopTheOthers) {
   EXPECT_NO_THROW(bus().TriggerEvent("E", 7));
   EXPECT_THAT(calls, ElementsAre("first", "third 7"));
   EXPECT_THAT(engine::Log::Errors(), ElementsAre("listener broke"));
+}
+
+TEST_F(EventManagerTest, RaisingAllocatesNothing) {
+  Counter c;
+  int sum = 0;
+  bus().AddEventListener(EventStringEnum::OnMoneyNumChanged, &c, &Counter::OnInt);
+  bus().AddEventListener(EventStringEnum::OnMoneyNumChanged, [&](int v) { sum += v; });
+  bus().TriggerEvent(EventStringEnum::OnMoneyNumChanged, 1);
+  c.calls.reserve(64);
+  EXPECT_EQ(testing_support::CountAllocations([&] {
+              for (int i = 0; i < 10; ++i) bus().TriggerEvent(EventStringEnum::OnMoneyNumChanged, i);
+            }),
+            0);
+  EXPECT_EQ(c.calls.size(), 11u);
+  EXPECT_EQ(sum, 46);
 }
 
 TEST_F(EventManagerTest, ARaiseUsesTheListenersItStartedWith) {

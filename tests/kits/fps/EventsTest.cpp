@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/Log.h"
 #include "kits/fps/Events.h"
+#include "tests/support/AllocationCounter.h"
 #include "tests/support/EngineFixture.h"
 
 namespace fps_test {
@@ -51,6 +53,35 @@ TEST_F(EventsTest, ListenerRemovedDuringACallIsStillSafe) {
   a.Stop();
   a.Start();
   EXPECT_EQ(calls, 1);
+}
+
+TEST_F(EventsTest, AFailingListenerOrConditionIsLoggedAndCallsAllocateNothing) {
+  Activity a("Reload");
+  kits::fps::Value<int> ammo("CurrentWeaponAmmoCount");
+  int stored = 0, starts = 0, heard = 0;
+  ammo.Bind([&] { return stored; }, [&](const int& v) { stored = v; });
+  const auto broken = a.AddStartListener([] { throw std::runtime_error("reload listener broke"); });
+  a.AddStartListener([&] { ++starts; });
+  ammo.AddListener([&](const int& v) { heard += v; });
+  a.Start();
+  EXPECT_EQ(starts, 1) << "the listener after the failing one still runs";
+  EXPECT_TRUE(engine::Log::Contains("of Reload: reload listener broke", engine::LogLevel::Error));
+  a.Stop();
+  a.Remove(broken);  // a failure allocates its exception and log line; the calls themselves must not
+  EXPECT_EQ(testing_support::CountAllocations([&] {
+              for (int i = 1; i <= 10; ++i) {
+                a.Start();
+                a.Stop();
+                ammo.Set(i);
+              }
+            }),
+            0);
+  EXPECT_EQ(heard, 55);
+
+  Activity zoom("Zoom");
+  zoom.AddStartCondition([]() -> bool { throw std::runtime_error("no scope"); });
+  EXPECT_FALSE(zoom.TryStart()) << "a condition that fails says no";
+  EXPECT_TRUE(engine::Log::Contains("\"Zoom\" threw: no scope", engine::LogLevel::Error));
 }
 
 TEST_F(EventsTest, UnboundEntriesAreHarmless) {
