@@ -9,11 +9,11 @@
 #include "engine/nav/NavComponents.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/render/Effects.h"
+#include "game/core/BattleHud.h"
 #include "game/core/EventManager.h"
 #include "game/core/EventStringEnum.h"
 #include "game/core/GameConst.h"
 #include "game/mission/GameManager.h"
-#include "game/mission/MissionHooks.h"
 #include "kits/enemy_ai/CombatText.h"
 #include "kits/enemy_ai/EnemyAI.h"
 #include "kits/enemy_ai/Ragdoll.h"
@@ -166,11 +166,10 @@ void AIPlayer::SetIsAIDead(bool value) {
     if (gm) gm->RemoveInstruction(transform());
     if (auto* jump = GetComponent<BezierScript>()) jump->SetEnabled(false);
     if (gm) gm->OnEnemyDeath();
-    auto& hud = MissionHooks::Get().hud;
-    if (hud.updateEnemyInfoUI) hud.updateEnemyInfoUI();
-    if (hud.showKillReward) {
+    if (BattleHud* hud = BattleHud::Current()) {
+      hud->UpdateEnemyInfoUI();
       auto& c = GameConst::GetInstance();
-      hud.showKillReward(isHeadShot ? c.headShotPerEnemyReward : c.killPerEnemyReward);
+      hud->ShowKillReward(isHeadShot ? c.headShotPerEnemyReward : c.killPerEnemyReward);
     }
     AI_Player.reset();
   }

@@ -12,6 +12,8 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Selectable.h"
 #include "game/audio/AudioManager.h"
+#include "game/core/BattleHud.h"
+#include "game/core/BootState.h"
 #include "game/core/EventManager.h"
 #include "game/core/EventStringEnum.h"
 #include "game/core/GameConst.h"
@@ -20,11 +22,9 @@
 #include "game/mission/AIPlayer.h"
 #include "game/mission/EnemyInstructions.h"
 #include "game/mission/LevelTables.h"
-#include "game/mission/MissionHooks.h"
 #include "game/mission/PlayerBulletScript.h"
 #include "game/persistence/ArchiveData.h"
 #include "game/persistence/UIMapData.h"
-#include "game/weapons/WeaponHooks.h"
 #include "game/weapons/WeaponManager.h"
 #include "kits/enemy_ai/EnemyAI.h"
 #include "kits/fps/PlayerController.h"
@@ -62,7 +62,7 @@ int32_t ParseInt(const std::string& s) {
 
 void GameManager::Awake() {
   Instance = this;
-  InstallWeaponHooks();
+  MissionControl::Register(this);
   FindScene();
   PlacePlayer();
   SetUpLevel();
@@ -150,7 +150,7 @@ void GameManager::SetUpLevel() {
   }
 
   enemiesWave = 0;
-  if (auto& boot = MissionHooks::Get().boot; boot.setCurrentLevel) boot.setCurrentLevel(level);
+  if (BootState* boot = BootState::Current()) boot->SetCurrentLevel(level);
   const int32_t count = EnemyCountFor(map.currentMap, level, GameConst::GetInstance().enemyMaxCount);
   enemiesCount = enemyLiveCount = count;
   enemiesWaveCount = WaveSizeFor(0, count);
@@ -200,29 +200,9 @@ void GameManager::OnDestroy() {
   Instance = nullptr;
   if (auto* e = engine::Engine::TryCurrent())
     if (auto* touch = e->FindService<kits::touch::TouchControls>()) touch->pointerBlocked = nullptr;
-  WeaponHooks::Get().mission = WeaponMissionHooks{};
+  MissionControl::Unregister(this);
   if (auto* wh = WeaponHandler.get()) wh->createShot = nullptr;
   if (auto* inv = playerInventory.get(); inv && ownsUnitsHook_) inv->onUnitsRemoved = nullptr;
-}
-
-void GameManager::InstallWeaponHooks() {
-  auto& h = WeaponHooks::Get().mission;
-  h.installed = true;
-  h.getIsSniper = [] { return Instance && Instance->IsSniper(); };
-  h.setIsSniper = [](bool v) {
-    if (Instance) Instance->SetIsSniper(v);
-  };
-  h.setIsSniperZoom = [](bool v) {
-    if (Instance) Instance->SetIsSniperZoom(v);
-  };
-  h.tryReload = [] {
-    if (Instance) Instance->TryReload();
-  };
-  h.setPlayerHealth = [] {
-    if (Instance) Instance->SetPlayerHealth();
-  };
-  h.getPlayerHealth = [] { return Instance ? Instance->GetPlayerHealth() : 0; };
-  h.maxPlayerHealth = [] { return Instance ? Instance->MaxPlayerHealth : 100; };
 }
 
 namespace {
@@ -290,7 +270,7 @@ void GameManager::CheckGameState() {
   const int32_t next = std::min(map.currentMapLevel + 1, map.eachMapLevelCount - 1);
   auto& archive = ArchiveData::Instance();
   if (archive.GetMapLevel(map.currentMapName) < next) archive.SetMapLevel(map.currentMapName, next);
-  if (auto& hud = MissionHooks::Get().hud; hud.updateBattleStar) hud.updateBattleStar(2);
+  if (BattleHud* hud = BattleHud::Current()) hud->UpdateBattleStar(2);
   SetCurrentGameResult(GameResult::Win);
 }
 
@@ -326,8 +306,7 @@ void GameManager::EndSequence() {
     SaveAmmunition();
   }
   endSequenceDone_ = true;
-  if (auto& windows = MissionHooks::Get().windows; windows.openSettlement)
-    windows.openSettlement(gameResult == GameResult::Win);
+  if (BattleHud* hud = BattleHud::Current()) hud->ShowSettlement(gameResult == GameResult::Win);
 }
 
 void GameManager::UnlockNextMap() {
@@ -518,7 +497,7 @@ void GameManager::RemoveInstruction(Transform* t) {
 }
 
 void GameManager::SetShowAlert() {
-  if (auto& hud = MissionHooks::Get().hud; hud.setShowAlert) hud.setShowAlert();
+  if (BattleHud* hud = BattleHud::Current()) hud->SetShowAlert();
 }
 
 // ---- player ----
@@ -686,7 +665,7 @@ void GameManager::GameTimeCounter() {
   timeTicket += engine::Time::deltaTime();
   if (timeTicket >= 1.0f) {
     --timeLeft;
-    if (auto& hud = MissionHooks::Get().hud; hud.refreshTime) hud.refreshTime();
+    if (BattleHud* hud = BattleHud::Current()) hud->UpdateTimeUI();
     timeTicket -= 1.0f;
   }
 }

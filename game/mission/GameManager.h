@@ -18,6 +18,7 @@
 #include "engine/core/Resources.h"
 #include "game/core/GameCommon.h"
 #include "game/core/GameEnums.h"
+#include "game/weapons/MissionControl.h"
 
 namespace kits {
 class SpawnPool;
@@ -40,7 +41,7 @@ namespace game::mission {
 
 class EnemyInstructions;
 
-class GameManager : public engine::MonoBehaviour {
+class GameManager : public engine::MonoBehaviour, public MissionControl {
  public:
   /// The live controller: set when it wakes, cleared when it goes.
   static GameManager* Instance;
@@ -96,10 +97,10 @@ class GameManager : public engine::MonoBehaviour {
   static constexpr float kAutoReloadDelay = 0.3f;    ///< [s]
 
   // Properties.
-  bool IsSniper() const { return isSniper; }
-  void SetIsSniper(bool v) { isSniper = v; }
+  bool IsSniper() const override { return isSniper; }
+  void SetIsSniper(bool v) override { isSniper = v; }
   bool IsSniperZoom() const { return isSniperZoom_; }
-  void SetIsSniperZoom(bool v);
+  void SetIsSniperZoom(bool v) override;
   int32_t EnemiesCount() const { return enemiesCount; }
   int32_t EnemyLiveCount() const { return enemyLiveCount; }
   int32_t KillEnemyNum() const { return killEnemyNum; }
@@ -115,10 +116,11 @@ class GameManager : public engine::MonoBehaviour {
   void OnEnemyDeath();
   void RemoveInstruction(Transform* t);
   void SetTimeScale(float timeScale);
-  void TryReload();
+  void TryReload() override;
   bool IsPlayerReloadWeapon() const;
-  void SetPlayerHealth();
-  int32_t GetPlayerHealth() const;
+  void SetPlayerHealth() override;
+  int32_t GetPlayerHealth() const override;
+  int32_t GetMaxPlayerHealth() const override { return MaxPlayerHealth; }
   void DamagePlayerHealth(float damage);
   void PlayerRevival();
   bool IsPlayerDead() const;
@@ -156,7 +158,6 @@ class GameManager : public engine::MonoBehaviour {
   void Serialize(engine::Archive& ar) override;
 
  private:
-  void InstallWeaponHooks();
   void FindScene();
   void PlacePlayer();
   void SetUpLevel();

@@ -6,6 +6,7 @@
 #include "engine/core/Instantiate.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Effects.h"
+#include "game/core/BattleHud.h"
 #include "game/core/EventManager.h"
 #include "game/core/EventStringEnum.h"
 #include "game/core/ResourceManager.h"
@@ -13,7 +14,6 @@
 #include "game/mission/AIPlayer.h"
 #include "game/mission/Demolition.h"
 #include "game/mission/GameManager.h"
-#include "game/mission/MissionHooks.h"
 #include "game/persistence/UIMapData.h"
 #include "game/weapons/WeaponItem.h"
 #include "kits/enemy_ai/EnemyAI.h"
@@ -112,14 +112,15 @@ void PlayerBulletScript::TrySpawnFX() {
         enemy->isHeadShot = part->IsHead();
         if (enemy->isHeadShot) {
           if (gm) gm->SetHeadShotEnemyNum(gm->HeadShotEnemyNum() + 1);
-          auto& hud = MissionHooks::Get().hud;
           auto& map = UIMapData::Instance();
           const int32_t heads = gm ? gm->HeadShotEnemyNum() : 0;
-          if (hud.getFirstStarLight && !hud.getFirstStarLight() && heads >= map.mapHeadshots + map.currentMapLevel) {
-            if (hud.updateBattleStar) hud.updateBattleStar(0);
-            if (hud.setFirstStarLight) hud.setFirstStarLight(true);
+          if (BattleHud* hud = BattleHud::Current()) {
+            if (!hud->IsFirstStarLight() && heads >= map.mapHeadshots + map.currentMapLevel) {
+              hud->UpdateBattleStar(0);
+              hud->SetFirstStarLight(true);
+            }
+            hud->ShowCurrStarCondition();
           }
-          if (hud.showCurrStarCondition) hud.showCurrStarCondition();
           EventDispatcher::GetInstance().GetEventManagerInstance().TriggerEvent(EventStringEnum::OnHeadshotEnemy);
         }
         enemy->SetIsAIDead(true);

@@ -5,18 +5,12 @@
 #include "game/mission/Demolition.h"
 #include "game/mission/EnemyInstructions.h"
 #include "game/mission/GameManager.h"
-#include "game/mission/MissionHooks.h"
 #include "game/mission/PlayerBulletScript.h"
 #include "game/mission/RandomPlayerPosition.h"
 #include "game/mission/TargetArrows.h"
 #include "game/mission/bot/MissionBot.h"
 
 namespace game::mission {
-
-MissionHooks& MissionHooks::Get() {
-  static MissionHooks hooks;
-  return hooks;
-}
 
 void RandomPlayerPosition::Awake() {
   playerPositionList.clear();

@@ -12,13 +12,14 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "game/core/BattleHud.h"
 #include "game/core/EventManager.h"
 #include "game/core/EventStringEnum.h"
 #include "game/core/GameUtility.h"
 #include "game/core/UIBattleData.h"
 #include "game/persistence/ArchiveData.h"
+#include "game/weapons/MissionControl.h"
 #include "game/weapons/WeaponHandleControl.h"
-#include "game/weapons/WeaponHooks.h"
 #include "game/weapons/WeaponManager.h"
 #include "kits/fps/PlayerController.h"
 #include "kits/fps/PlayerEventHandler.h"
@@ -28,8 +29,6 @@ namespace game {
 
 namespace {
 EventManager& Bus() { return EventDispatcher::GetInstance().GetEventManagerInstance(); }
-WeaponHudHooks& Hud() { return WeaponHooks::Get().hud; }
-WeaponMissionHooks& Mission() { return WeaponHooks::Get().mission; }
 constexpr float kTipsFadeSeconds = 0.3f;
 }  // namespace
 
@@ -122,7 +121,7 @@ void TouchClick::ShowTips(float stay) {
 
 void TouchClick::OnGrenadeClick() {
   WeaponHandleControl* control = WeaponHandleControl::Instance;
-  if (!control && !Hud().installed) return;
+  if (!control && !BattleHud::Current()) return;
   auto& archive = ArchiveData::Instance();
   WeaponManager* catalogue = WeaponManager::Instance;
   bool hasGrenade = catalogue && catalogue->FindWeapon(catalogue->GrenadeName());
@@ -147,13 +146,15 @@ void TouchClick::OnGrenadeClick() {
 }
 
 void TouchClick::GrenadeNumUpdate() {
-  auto& hud = Hud();
+  BattleHud* hud = BattleHud::Current();
   if (!isFirstGrenade) {
     isFirstGrenade = true;
-    if (hud.installed && hud.updateBattleStar) hud.updateBattleStar(1);
+    if (hud) hud->UpdateBattleStar(1);
   }
-  if (hud.installed && hud.addFirstGrenade) hud.addFirstGrenade();
-  if (hud.installed && hud.showCurrStarCondition) hud.showCurrStarCondition();
+  if (hud) {
+    hud->AddFirstGrenade();
+    hud->ShowCurrStarCondition();
+  }
   int n = ArchiveData::Instance().GetGrenadeNum();
   if (tx_GrenadeNum) {
     tx_GrenadeNum->SetText(std::to_string(n));
@@ -184,36 +185,35 @@ void TouchClick::OnCureClick() {
     archive.SetCureNum(1);
     if (!purchase.Commit()) return;
   }
-  auto& mission = Mission();
+  MissionControl* mission = MissionControl::Current();
   auto* p = FPPlayer();
   int maxHealth, health;
-  if (mission.installed && mission.maxPlayerHealth && mission.getPlayerHealth) {
-    maxHealth = mission.maxPlayerHealth();
-    health = mission.getPlayerHealth();
+  if (mission) {
+    maxHealth = mission->GetMaxPlayerHealth();
+    health = mission->GetPlayerHealth();
   } else {
     maxHealth = p ? static_cast<int>(p->MaxHealth.Get()) : 0;
     health = p ? static_cast<int>(p->Health.Get()) : 0;
   }
   jiaHealth = std::max(0, maxHealth - health);
-  if (mission.installed && mission.setPlayerHealth)
-    mission.setPlayerHealth();
+  if (mission)
+    mission->SetPlayerHealth();
   else if (p)
     p->Health.Set(static_cast<float>(maxHealth));  // no mission controller: heal through the kit
-  auto& hud = Hud();
-  if (hud.installed && hud.updatePlayerInfoUI) hud.updatePlayerInfoUI(false);
+  BattleHud* hud = BattleHud::Current();
+  if (hud) hud->UpdatePlayerInfoUI(false);
   if (heal_) StopCoroutine(heal_);
   heal_ = StartCoroutine(HealBar());
   archive.SetCureNum(archive.GetCureNum() - 1);
   CureNumUpdate();
-  if (hud.installed && hud.showHealthTeXiao) hud.showHealthTeXiao();
+  if (hud) hud->ShowHealthTeXiao();
 }
 
 Routine TouchClick::HealBar() {
   while (jiaHealth > 0) {
     co_await WaitForSeconds(kHealStepSeconds);
     jiaHealth -= kHealStep;
-    auto& hud = Hud();
-    if (hud.installed && hud.updatePlayerInfoUIHealth) hud.updatePlayerInfoUIHealth(kHealStep);
+    if (BattleHud* hud = BattleHud::Current()) hud->UpdatePlayerInfoUI(kHealStep);
   }
   heal_ = {};
 }

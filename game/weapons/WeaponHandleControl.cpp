@@ -11,7 +11,7 @@
 #include "game/core/UIBattleData.h"
 #include "game/persistence/ArchiveData.h"
 #include "game/persistence/GamePlayData.h"
-#include "game/weapons/WeaponHooks.h"
+#include "game/weapons/MissionControl.h"
 #include "game/weapons/WeaponManager.h"
 #include "game/weapons/WeaponZoom.h"
 #include "kits/fps/PlayerEventHandler.h"
@@ -311,8 +311,7 @@ void WeaponHandleControl::OnReloadStarted(kits::fps::Weapon& weapon) {
 void WeaponHandleControl::BeforeAutoReload(kits::fps::Weapon&) { UIBattleAmmo::BuyBulletInBattle(); }
 
 void WeaponHandleControl::OnUnitsRemoved(kits::fps::Weapon&, int) {
-  auto& mission = WeaponHooks::Get().mission;
-  if (mission.installed && mission.tryReload) mission.tryReload();
+  if (MissionControl* mission = MissionControl::Current()) mission->TryReload();
 }
 
 // ---- grenade throw ------------------------------------------------------------------------

@@ -8,12 +8,14 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "game/core/BattleHud.h"
+#include "game/core/BootState.h"
 #include "game/core/EventManager.h"
 #include "game/core/EventStringEnum.h"
 #include "game/core/GameUtility.h"
 #include "game/persistence/ArchiveData.h"
+#include "game/weapons/MissionControl.h"
 #include "game/weapons/WeaponHandleControl.h"
-#include "game/weapons/WeaponHooks.h"
 #include "game/weapons/WeaponManager.h"
 #include "kits/fps/PlayerEventHandler.h"
 #include "kits/fps/Weapon.h"
@@ -89,8 +91,7 @@ void WeaponZoomBtn::ShowZoomBtn(bool isShow, const std::string& name) {
     return;  // another sniper weapon's hide must not hide the current one's button
   }
   _isCanZoom = isShow;
-  auto& mission = WeaponHooks::Get().mission;
-  if (mission.installed && mission.setIsSniper) mission.setIsSniper(isShow);
+  if (MissionControl* mission = MissionControl::Current()) mission->SetIsSniper(isShow);
   if (isShow) {
     SetShown(_zoomImgIcon.get(), true);
     if (_doScale) _doScale->DORestart();
@@ -131,10 +132,10 @@ void WeaponZoom::Awake() {
 }
 
 void WeaponZoom::OnEnable() {
-  auto& boot = WeaponHooks::Get().boot;
   // Without the boot object (a mission scene started on its own) the screen is measured here, in
   // canvas units as the boot measures it: pixels would oversize the scope on a large screen.
-  float height = boot.installed && boot.screenHeight ? boot.screenHeight() : ScreenHeightInCanvasUnits(transform());
+  const BootState* boot = BootState::Current();
+  float height = boot ? boot->ScreenHeight() : ScreenHeightInCanvasUnits(transform());
   if (auto* rect = dynamic_cast<engine::ui::RectTransform*>(transform())) {
     rect->SetSizeWithCurrentAnchors(0, 2.0f * height);
     rect->SetSizeWithCurrentAnchors(1, height);
@@ -152,8 +153,7 @@ void WeaponZoom::OnDisable() {
 }
 
 void WeaponZoom::OnZoom(bool isZoom) {
-  auto& mission = WeaponHooks::Get().mission;
-  if (mission.installed && mission.setIsSniperZoom) mission.setIsSniperZoom(isZoom);
+  if (MissionControl* mission = MissionControl::Current()) mission->SetIsSniperZoom(isZoom);
   _isZooming = isZoom;
   transform()->SetLocalScale(Vector3(1.0f));
   for (auto* image :
@@ -228,8 +228,7 @@ void ReloadTimeLookPad::OnPointerDown(engine::ui::PointerEventData&) {
   int price = 2 * cap;
   if (ArchiveData::Instance().GetPlayerCash() < price) return;
   if (!(control->GetCurrentWeaponItemAmmoClipCount() == 0 || control->GetWeaponItemAmmoCount() == cap)) return;
-  auto& hud = WeaponHooks::Get().hud;
-  if (hud.installed && hud.buyBulletShowUI) hud.buyBulletShowUI("-" + std::to_string(price));
+  if (BattleHud* hud = BattleHud::Current()) hud->BuyBulletShowUI("-" + std::to_string(price));
   UIBattleAmmo::BuyBullet();
 }
 
@@ -239,9 +238,8 @@ bool ZoomReload::DoRemoveUnits(kits::fps::Weapon& bank, int amount) {
   if (bank.ammoCount <= 0) {
     auto* player = kits::fps::PlayerEventHandler::Of(gameObject());
     bool sniper;
-    auto& mission = WeaponHooks::Get().mission;
-    if (mission.installed && mission.getIsSniper) {
-      sniper = mission.getIsSniper();
+    if (const MissionControl* mission = MissionControl::Current()) {
+      sniper = mission->IsSniper();
     } else {
       WeaponItem* record = WeaponManager::Instance ? WeaponManager::Instance->FindWeapon(bank.weaponName()) : nullptr;
       sniper = record && record->weaponType == WeaponType::Sniper;

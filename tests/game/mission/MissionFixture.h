@@ -1,6 +1,6 @@
 #pragma once
 // A fresh engine with the mission fixtures first, then the game's content and its generated sounds;
-// every mission component registered, the hooks cleared, map 0 level 0 selected.
+// every mission component registered, a recording HUD, map 0 level 0 selected.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,11 +10,10 @@
 #include "engine/core/Log.h"
 #include "game/core/ResourceManager.h"
 #include "game/core/UIBattleData.h"
-#include "game/mission/MissionHooks.h"
 #include "game/mission/bot/MissionRun.h"
 #include "game/persistence/UIMapData.h"
-#include "game/weapons/WeaponHooks.h"
 #include "support/EngineFixture.h"
+#include "support/RecordingHud.h"
 
 namespace mission_test {
 
@@ -23,7 +22,6 @@ class MissionTest : public testing_support::EngineTest {
   void SetUp() override {
     EngineTest::SetUp();
     game::mission::RegisterMissionRuntime();
-    game::mission::MissionHooks::Get().Reset();
     game::ResourceManager::Instance().ClearCache();
     auto& map = game::UIMapData::Instance();
     map.currentMap = 0;
@@ -33,7 +31,6 @@ class MissionTest : public testing_support::EngineTest {
     game::UIBattleData::Instance().CurrentWeaponItem = nullptr;
   }
   void TearDown() override {
-    game::mission::MissionHooks::Get().Reset();
     game::ResourceManager::Instance().ClearCache();
     EngineTest::TearDown();
   }

@@ -2,6 +2,8 @@
 // sequence, indicators and C4, each through the real controller, kits and physics.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/anim/Animator.h"
 #include "engine/core/Instantiate.h"
 #include "engine/core/Time.h"
@@ -189,9 +191,9 @@ TEST_F(MissionRules, ThePlayerWalksWithTheMoveStickAndStopsWhenItIsLetGo) {
 }
 
 TEST_F(MissionRules, KillRewardIsOneFiftyForAHeadShotAndOneHundredOtherwise) {
-  std::vector<int> rewards;
+  testing_support::RecordingHud hud;
+  hud.Register();
   int headshotEvents = 0;
-  MissionHooks::Get().hud.showKillReward = [&](int amount) { rewards.push_back(amount); };
   auto token = EventDispatcher::GetInstance().GetEventManagerInstance().AddEventListener(
       EventStringEnum::OnHeadshotEnemy, std::function<void()>([&] { ++headshotEvents; }));
   Begin();
@@ -200,19 +202,15 @@ TEST_F(MissionRules, KillRewardIsOneFiftyForAHeadShotAndOneHundredOtherwise) {
   AIPlayer* b = Zombie({2, 0, 8}, 10);
   Shoot(PartCenter(a, kits::ai::kHead), 20.0f);
   Shoot(PartCenter(b, kits::ai::kChest), 20.0f);
-  EXPECT_EQ(rewards, (std::vector<int>{150, 100}));
+  EXPECT_EQ(hud.killRewards, (std::vector<int>{150, 100}));
   EXPECT_EQ(gm->HeadShotEnemyNum(), 1);
   EXPECT_EQ(headshotEvents, 1);
   EventDispatcher::GetInstance().GetEventManagerInstance().RemoveEventListener(EventStringEnum::OnHeadshotEnemy, token);
 }
 
 TEST_F(MissionRules, HeadShotStarLightsOnceAtGoalPlusLevel) {
-  int stars = 0;
-  bool first = false;
-  auto& hud = MissionHooks::Get().hud;
-  hud.getFirstStarLight = [&] { return first; };
-  hud.setFirstStarLight = [&](bool v) { first = v; };
-  hud.updateBattleStar = [&](int i) { stars += i == 0; };
+  testing_support::RecordingHud hud;
+  hud.Register();
   UIMapData::Instance().mapHeadshots = 5;
   Begin(0, 2);
   gm->enemyLiveCount = 10;
@@ -220,7 +218,7 @@ TEST_F(MissionRules, HeadShotStarLightsOnceAtGoalPlusLevel) {
   for (int i = 0; i < 3; ++i) {
     AIPlayer* z = Zombie({0, 0, 8}, 10);
     Shoot(PartCenter(z, kits::ai::kHead), 20.0f);
-    EXPECT_EQ(stars, i == 0 ? 0 : 1) << "head shot " << gm->HeadShotEnemyNum();
+    EXPECT_EQ(std::ranges::count(hud.stars, 0), i == 0 ? 0 : 1) << "head shot " << gm->HeadShotEnemyNum();
     Component::Destroy(z->gameObject());
     Step(1);
   }
@@ -357,8 +355,8 @@ TEST_F(MissionRules, RunSpeedOfExactlyOnePointThreeRuns) {
 }
 
 TEST_F(MissionRules, EndSequenceRunsOnceWithTheLastResultAndSavesAmmunition) {
-  std::vector<bool> settlements;
-  MissionHooks::Get().windows.openSettlement = [&](bool win) { settlements.push_back(win); };
+  testing_support::RecordingHud hud;
+  hud.Register();
   int gameEnds = 0;
   auto token = EventDispatcher::GetInstance().GetEventManagerInstance().AddEventListener(
       EventStringEnum::OnGameEnd, std::function<void()>([&] { ++gameEnds; }));
@@ -372,14 +370,14 @@ TEST_F(MissionRules, EndSequenceRunsOnceWithTheLastResultAndSavesAmmunition) {
   gm->SetCurrentGameResult(GameResult::Fail);
   driver->RunFor(0.6f);
   EXPECT_TRUE(gm->endSequenceDone());
-  EXPECT_EQ(settlements, (std::vector<bool>{false})) << "the result stored when the sequence runs";
+  EXPECT_EQ(hud.settlements, (std::vector<bool>{false})) << "the result stored when the sequence runs";
   EXPECT_EQ(gameEnds, 1);
   EXPECT_FALSE(z->gameObject()->activeSelf()) << "enemies vanish at the end";
   EXPECT_FALSE(gm->Vp_FPPlayer->allowGameplayInput);
   EXPECT_EQ(ArchiveData::Instance().GetWeaponBulletCount("MP5K"), 630);
   EXPECT_EQ(ArchiveData::Instance().GetWeaponBulletCount("Desert"), 77);
   driver->RunFor(2.0f);
-  EXPECT_EQ(settlements.size(), 1u);
+  EXPECT_EQ(hud.settlements.size(), 1u);
   EventDispatcher::GetInstance().GetEventManagerInstance().RemoveEventListener(EventStringEnum::OnGameEnd, token);
 }
 

@@ -16,8 +16,8 @@
 #include "game/core/UIBattleData.h"
 #include "game/core/UIWeaponData.h"
 #include "game/mission/Register.h"
+#include "game/weapons/MissionControl.h"
 #include "game/weapons/WeaponHandleControl.h"
-#include "game/weapons/WeaponHooks.h"
 #include "game/weapons/WeaponManager.h"
 #include "game/weapons/WeaponsModule.h"
 #include "kits/fps/PlayerEventHandler.h"
@@ -27,6 +27,7 @@
 #include "kits/fps/WeaponHandler.h"
 #include "kits/touch/TouchControls.h"
 #include "support/EngineFixture.h"
+#include "support/RecordingHud.h"
 
 namespace game::testing {
 
@@ -39,7 +40,6 @@ class WeaponTest : public testing_support::EngineTest {
   void SetUp() override {
     EngineTest::SetUp();
     ResourceManager::Instance().ClearCache();
-    WeaponHooks::Get().Reset();
     engine::RegisterRenderComponents();
     engine::RegisterPhysicsComponents();
     engine::RegisterAudioComponents();
@@ -52,7 +52,6 @@ class WeaponTest : public testing_support::EngineTest {
     ASSERT_TRUE(ResourceManager::Instance().LoadWeaponAttributes());
   }
   void TearDown() override {
-    WeaponHooks::Get().Reset();
     UIBattleData::Instance().CurrentWeaponItem = nullptr;
     UIBattleData::Instance().equipmentWeaponNameList.clear();
     UIBattleData::Instance().isStarLight = {false, false, false};
@@ -109,40 +108,25 @@ class MissionTest : public WeaponTest {
   WeaponHandleControl* control = nullptr;
 };
 
-/// Records what the weapon code asked of the mission controller and the HUD.
-struct HookRecorder {
+/// Records what the weapon code asked of the mission controller and the HUD; each part is there
+/// once installed, and both go with the recorder.
+struct HookRecorder : testing_support::RecordingHud, MissionControl {
   bool isSniper = false;
   bool isSniperZoom = false;
   int tryReloads = 0;
   int health = 100, maxHealth = 100;
-  std::vector<std::string> bulletTexts;
-  std::vector<int> stars;
-  int firstGrenade = 0, starConditions = 0, healthEffects = 0;
-  std::vector<bool> infoRefreshes;
-  std::vector<int> healthSteps;
 
-  void InstallMission() {
-    auto& m = WeaponHooks::Get().mission;
-    m.installed = true;
-    m.getIsSniper = [this] { return isSniper; };
-    m.setIsSniper = [this](bool v) { isSniper = v; };
-    m.setIsSniperZoom = [this](bool v) { isSniperZoom = v; };
-    m.tryReload = [this] { ++tryReloads; };
-    m.setPlayerHealth = [this] { health = maxHealth; };
-    m.getPlayerHealth = [this] { return health; };
-    m.maxPlayerHealth = [this] { return maxHealth; };
-  }
-  void InstallHud() {
-    auto& h = WeaponHooks::Get().hud;
-    h.installed = true;
-    h.buyBulletShowUI = [this](const std::string& t) { bulletTexts.push_back(t); };
-    h.updateBattleStar = [this](int i) { stars.push_back(i); };
-    h.addFirstGrenade = [this] { ++firstGrenade; };
-    h.showCurrStarCondition = [this] { ++starConditions; };
-    h.showHealthTeXiao = [this] { ++healthEffects; };
-    h.updatePlayerInfoUI = [this](bool b) { infoRefreshes.push_back(b); };
-    h.updatePlayerInfoUIHealth = [this](int v) { healthSteps.push_back(v); };
-  }
+  ~HookRecorder() override { MissionControl::Unregister(this); }
+  void InstallMission() { MissionControl::Register(this); }
+  void InstallHud() { RecordingHud::Register(); }
+
+  bool IsSniper() const override { return isSniper; }
+  void SetIsSniper(bool v) override { isSniper = v; }
+  void SetIsSniperZoom(bool v) override { isSniperZoom = v; }
+  void TryReload() override { ++tryReloads; }
+  void SetPlayerHealth() override { health = maxHealth; }
+  int32_t GetPlayerHealth() const override { return health; }
+  int32_t GetMaxPlayerHealth() const override { return maxHealth; }
 };
 
 }  // namespace game::testing
