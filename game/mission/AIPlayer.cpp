@@ -1,4 +1,6 @@
 #include "game/mission/AIPlayer.h"
+#include "game/mission/BezierScript.h"
+#include "game/mission/EnemyManager.h"
 
 #include <cmath>
 #include <string>

@@ -1,8 +1,6 @@
 #pragma once
 // The game's side of one enemy, next to the enemy AI kit on the same object: hit points, damage
 // through the kit, hurt and death sounds, batched ragdoll reactions for blasts, and the kill report.
-// BezierScript is the spawn jump along a four-point curve; EnemyManager a self-contained enemy for
-// levels that drive a plain navigation agent instead of the AI kit.
 #include <functional>
 #include <memory>
 #include <span>
@@ -86,65 +84,6 @@ class AIPlayer : public engine::MonoBehaviour, public kits::fps::IDamageReceiver
   int deathReactions_ = 0;
   int hitReactions_ = 0;
   std::vector<int> pendingParts_;
-};
-
-/// The spawn jump: the enemy follows a cubic Bezier curve through four points, then lands and
-/// chases the player.
-class BezierScript : public engine::MonoBehaviour {
- public:
-  std::vector<Vector3> controlPoints;  ///< start, control 1, control 2, end
-  int segmentNum = 60;                 ///< samples along the curve [Limit: >= 1]
-  float jumpTime = 0.001f;             ///< least time between two steps [s]
-  float runSpeed = 1.0f;               ///< the enemy type's; chooses the gait after landing
-  static constexpr int kLandStep = 56;
-
-  /// Starts the jump from the first control point.
-  void Jump();
-  static Vector3 Bezier(const Vector3& p0, const Vector3& p1, const Vector3& p2, const Vector3& p3, float t);
-  const std::vector<Vector3>& samples() const { return samples_; }
-  int apexIndex() const { return apex_; }
-  bool moving() const { return moving_; }
-  bool landed() const { return landed_; }
-
-  void Update() override;
-  void Serialize(engine::Archive& ar) override;
-
- private:
-  void BeginMove();
-  void Land();
-  std::vector<Vector3> samples_;
-  int step_ = 0;
-  int apex_ = 0;
-  bool moving_ = false;
-  bool landed_ = false;
-  double lastStep_ = 0.0;
-};
-
-/// A plain navigation-agent enemy (no AI kit): chase, attack within range and view, die and vanish.
-class EnemyManager : public engine::MonoBehaviour {
- public:
-  Ref<engine::Transform> headTrans;
-  Ref<engine::Transform> targetPlayer;  ///< the object "Player", found at creation
-  EnemyState currentState = EnemyState::Chase;
-  float EnemyHealth = 10.0f;
-  float attackRange = 2.0f;
-  float attackTimer = 5.0f;
-  float attackInterval = 5.0f;
-  float attackFieldOfView = 50.0f;  ///< [degrees]
-  float disappearTime = 5.0f;       ///< [s]
-  bool firstInDead = true;
-  bool disappeared = false;
-  float disappearTimer = 0.0f;
-
-  void TakeDamage(float damage) { EnemyHealth -= damage; }
-
-  void Awake() override;
-  void FixedUpdate() override;
-  void Serialize(engine::Archive& ar) override;
-
- private:
-  engine::NavMeshAgent* agent_ = nullptr;
-  engine::Animator* animator_ = nullptr;
 };
 
 }  // namespace game::mission

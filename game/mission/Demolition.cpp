@@ -1,4 +1,8 @@
 #include "game/mission/Demolition.h"
+#include "game/mission/BombExplosion.h"
+#include "game/mission/BombHealth.h"
+#include "game/mission/C4Explosion.h"
+#include "game/mission/C4Manage.h"
 
 #include <array>
 #include <cmath>

@@ -1,4 +1,6 @@
 #include "game/mission/EnemyInstructions.h"
+#include "game/mission/ArrowColor.h"
+#include "game/mission/PickUpWeaponItem.h"
 
 #include <cmath>
 #include <string>

@@ -1,12 +1,8 @@
 #pragma once
-// Off-screen enemy indicators and weapon pick-ups.
-//
-// EnemyInstructions (on "UIRoot/EnemyInstructions") keeps one screen-edge marker per enemy that is
-// off screen, pointing toward it, coloured by distance. Markers are the object's children (plus
-// clones made when more are needed); a free one is named "-1", a used one the enemy's instance id.
-// Each marker has an image "Image" and an arrow image "Image/img" below it.
-//
-// PickUpWeaponItem lies in the level for 3 to 5 s and hands the player a weapon when walked into.
+// Off-screen enemy indicators. EnemyInstructions (on "UIRoot/EnemyInstructions") keeps one screen-edge marker per enemy
+// that is off screen, pointing toward it, coloured by distance. Markers are the object's children (plus clones made
+// when more are needed); a free one is named "-1", a used one the enemy's instance id. Each marker has an image "Image"
+// and an arrow image "Image/img" below it.
 #include <cstdint>
 #include <random>
 #include <string>
@@ -87,43 +83,6 @@ class EnemyInstructions : public engine::MonoBehaviour {
   float timer_ = 0.0f;
   bool started_ = false;
   std::vector<int> scratch_;  ///< ids to give back, reused
-};
-
-class PickUpWeaponItem : public engine::MonoBehaviour {
- public:
-  /// The weapon it gives: its display name and its catalogue index.
-  std::string weaponName;
-  int weaponIndex = 0;
-  Ref<engine::AudioSource> audioSource;
-  Asset<engine::AudioClip> pickUpClip;
-  engine::Vector2 lifetime{3.0f, 5.0f};  ///< random time it lies there [s]
-
-  void Awake() override;
-  void OnEnable() override;
-  void OnTriggerEnter(engine::Collider* other) override;
-  void Serialize(engine::Archive& ar) override;
-
- private:
-  std::minstd_rand rng_{0x51c4u};
-};
-
-/// A blinking image: white and translucent white every 0.5 s while active.
-class ArrowColor : public engine::MonoBehaviour {
- public:
-  Ref<engine::ui::Image> changeColorImg;  ///< empty in data: its own image
-  bool isToUnOpaque = false;
-  int changeTimes = 0;
-  static constexpr float kInterval = 0.5f;
-  static constexpr engine::Color kTranslucent{1.0f, 1.0f, 1.0f, 0.4117647f};
-
-  void Awake() override;
-  void OnEnable() override;
-  void OnDisable() override;
-  void Update() override;
-  void Serialize(engine::Archive& ar) override;
-
- private:
-  float timer_ = 0.0f;
 };
 
 }  // namespace game::mission

@@ -20,6 +20,7 @@
 #include "game/core/ResourceManager.h"
 #include "game/core/UIBattleData.h"
 #include "game/mission/AIPlayer.h"
+#include "game/mission/BezierScript.h"
 #include "game/mission/EnemyInstructions.h"
 #include "game/mission/LevelTables.h"
 #include "game/mission/PlayerBulletScript.h"

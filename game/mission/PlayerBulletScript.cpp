@@ -1,4 +1,6 @@
 #include "game/mission/PlayerBulletScript.h"
+#include "game/mission/BulletTrack.h"
+#include "game/mission/ShootEffectScript.h"
 
 #include <algorithm>
 
@@ -12,7 +14,7 @@
 #include "game/core/ResourceManager.h"
 #include "game/core/UIBattleData.h"
 #include "game/mission/AIPlayer.h"
-#include "game/mission/Demolition.h"
+#include "game/mission/BombHealth.h"
 #include "game/mission/GameManager.h"
 #include "game/persistence/UIMapData.h"
 #include "game/weapons/WeaponItem.h"

@@ -1,4 +1,7 @@
 #include "game/mission/TargetArrows.h"
+#include "game/mission/ArrowAt.h"
+#include "game/mission/CArrowLockAt.h"
+#include "game/mission/UIArrow.h"
 
 #include <cmath>
 

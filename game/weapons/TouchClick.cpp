@@ -1,4 +1,8 @@
 #include "game/weapons/TouchClick.h"
+#include "game/weapons/InputController.h"
+#include "game/weapons/LookController.h"
+#include "game/weapons/Player.h"
+#include "game/weapons/PlayerRotation.h"
 
 #include <algorithm>
 

@@ -66,49 +66,4 @@ class TouchClick : public engine::MonoBehaviour {
   int shownAmmo_ = -1, shownClip_ = -1;
 };
 
-/// Feeds the kit's look axes from the touch controls while active.
-class LookController : public engine::Component {
- public:
-  float GetLook(std::string_view axis) const;
-  void OnEnable() override;
-  void OnDisable() override;
-
- private:
-  Ref<kits::fps::FirstPersonInput> input_;
-};
-
-/// Feeds the kit's move axes from the touch controls while active.
-class InputController : public engine::Component {
- public:
-  float GetMove(std::string_view axis) const;
-  void OnEnable() override;
-  void OnDisable() override;
-
- private:
-  Ref<kits::fps::FirstPersonInput> input_;
-};
-
-/// Spins its object a quarter turn a frame (a display piece).
-class PlayerRotation : public engine::Component {
- public:
-  void Update() override;
-};
-
-/// A walking test character driven by the move axes.
-class Player : public engine::MonoBehaviour {
- public:
-  static Player* Instance;
-  static constexpr float kMoveSpeed = 5.0f;    ///< [m/s]
-  static constexpr float kTurnSpeed = 900.0f;  ///< [degrees/s]
-  static constexpr float kDeadZone = 0.01f;
-
-  Ref<engine::Animator> animator;
-  Ref<engine::Camera> camera;  ///< the view whose yaw turns the input; the main camera when unset
-  Ref<engine::CharacterController> controller;
-
-  void Awake() override;
-  void Update() override;
-  void OnDestroy() override;
-};
-
 }  // namespace game

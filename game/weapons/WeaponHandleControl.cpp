@@ -1,4 +1,5 @@
 #include "game/weapons/WeaponHandleControl.h"
+#include "game/weapons/GrenadeNumDeal.h"
 
 #include <algorithm>
 
@@ -12,6 +13,7 @@
 #include "game/persistence/ArchiveData.h"
 #include "game/persistence/GamePlayData.h"
 #include "game/weapons/MissionControl.h"
+#include "game/weapons/ReloadTimeLookPad.h"
 #include "game/weapons/WeaponManager.h"
 #include "game/weapons/WeaponZoom.h"
 #include "kits/fps/PlayerEventHandler.h"

@@ -103,14 +103,6 @@ class WeaponHandleControl : public engine::MonoBehaviour {
   engine::ListenerToken zoomStartId_ = 0, zoomStopId_ = 0;
 };
 
-/// The thrown grenade: counts a grenade off the save each time it is thrown. The first activation
-/// is the object being prepared (pooled), not a throw.
-class GrenadeNumDeal : public engine::Component {
- public:
-  int32_t i = 0;  ///< activations seen
-  void OnEnable() override;
-};
-
 /// The mission's ammunition purchases (mission-wide data shared with the HUD).
 struct UIBattleAmmo {
   /// Buys one magazine for 2 x its size in cash, only when that is strictly less than the cash:

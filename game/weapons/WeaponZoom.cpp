@@ -1,4 +1,8 @@
 #include "game/weapons/WeaponZoom.h"
+#include "game/weapons/ReloadTimeLookPad.h"
+#include "game/weapons/WeaponZoomBtn.h"
+#include "game/weapons/WeaponZoomSelected.h"
+#include "game/weapons/ZoomReload.h"
 
 #include "engine/core/Application.h"
 #include "engine/core/Serialize.h"

@@ -1,10 +1,20 @@
 #include "game/weapons/WeaponsModule.h"
 
 #include "engine/core/Serialize.h"
+#include "game/weapons/ButtonIntoLookPad.h"
+#include "game/weapons/GrenadeNumDeal.h"
+#include "game/weapons/InputController.h"
+#include "game/weapons/LookController.h"
+#include "game/weapons/Player.h"
+#include "game/weapons/PlayerRotation.h"
+#include "game/weapons/ReloadTimeLookPad.h"
 #include "game/weapons/TouchClick.h"
 #include "game/weapons/WeaponHandleControl.h"
 #include "game/weapons/WeaponManager.h"
 #include "game/weapons/WeaponZoom.h"
+#include "game/weapons/WeaponZoomBtn.h"
+#include "game/weapons/WeaponZoomSelected.h"
+#include "game/weapons/ZoomReload.h"
 
 namespace game {
 

@@ -25,6 +25,7 @@
 #include "game/mission/bot/MissionRun.h"
 #include "game/weapons/WeaponHandleControl.h"
 #include "game/weapons/WeaponZoom.h"
+#include "game/weapons/ZoomReload.h"
 #include "kits/fps/Weapon.h"
 #include "kits/pool/SpawnPool.h"
 #include "kits/touch/TouchControls.h"

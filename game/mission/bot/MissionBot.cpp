@@ -10,6 +10,7 @@
 #include "game/mission/GameManager.h"
 #include "game/mission/PlayerBulletScript.h"
 #include "game/persistence/ArchiveData.h"
+#include "game/weapons/ReloadTimeLookPad.h"
 #include "game/weapons/WeaponHandleControl.h"
 #include "game/weapons/WeaponZoom.h"
 #include "kits/enemy_ai/EnemyAI.h"

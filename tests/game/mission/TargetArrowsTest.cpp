@@ -8,8 +8,11 @@
 #include "engine/core/Instantiate.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/UI.h"
+#include "game/mission/ArrowAt.h"
+#include "game/mission/ArrowColor.h"
+#include "game/mission/CArrowLockAt.h"
 #include "game/mission/EnemyInstructions.h"
-#include "game/mission/TargetArrows.h"
+#include "game/mission/UIArrow.h"
 #include "tests/game/mission/MissionFixture.h"
 
 namespace {

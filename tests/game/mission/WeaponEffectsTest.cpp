@@ -5,6 +5,7 @@
 #include "engine/core/Instantiate.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/render/Effects.h"
+#include "game/mission/BulletTrack.h"
 #include "game/mission/GameManager.h"
 #include "game/mission/PlayerBulletScript.h"
 #include "kits/fps/PlayerController.h"

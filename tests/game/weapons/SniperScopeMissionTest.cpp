@@ -19,6 +19,7 @@
 #include "game/mission/GameManager.h"
 #include "game/persistence/ArchiveData.h"
 #include "game/weapons/WeaponZoom.h"
+#include "game/weapons/WeaponZoomBtn.h"
 #include "kits/fps/PlayerEventHandler.h"
 #include "kits/fps/Weapon.h"
 #include "kits/fps/WeaponHandler.h"

@@ -9,6 +9,8 @@
 #include "game/core/EventStringEnum.h"
 #include "game/core/GameUtility.h"
 #include "game/persistence/ArchiveData.h"
+#include "game/weapons/InputController.h"
+#include "game/weapons/LookController.h"
 #include "game/weapons/TouchClick.h"
 #include "kits/fps/PlayerController.h"
 #include "tests/game/weapons/WeaponTestSupport.h"

@@ -8,6 +8,7 @@
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/weapons/WeaponZoom.h"
+#include "game/weapons/WeaponZoomSelected.h"
 #include "kits/fps/Layers.h"
 #include "tests/game/weapons/WeaponTestSupport.h"
 

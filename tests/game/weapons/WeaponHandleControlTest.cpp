@@ -6,6 +6,7 @@
 #include "game/core/EventManager.h"
 #include "game/core/EventStringEnum.h"
 #include "game/persistence/ArchiveData.h"
+#include "game/weapons/GrenadeNumDeal.h"
 #include "tests/game/weapons/WeaponTestSupport.h"
 
 namespace game::testing {

@@ -10,7 +10,10 @@
 #include "game/core/EventStringEnum.h"
 #include "game/core/GameUtility.h"
 #include "game/persistence/ArchiveData.h"
+#include "game/weapons/ReloadTimeLookPad.h"
 #include "game/weapons/WeaponZoom.h"
+#include "game/weapons/WeaponZoomBtn.h"
+#include "game/weapons/ZoomReload.h"
 #include "tests/game/weapons/WeaponTestSupport.h"
 
 namespace game::testing {
