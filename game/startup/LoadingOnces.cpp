@@ -69,6 +69,7 @@ std::optional<int> LoadingOnces::ApiLevel(std::string_view os) {
 void LoadingOnces::Awake() {
   currentGameLanguage = GameLanguage::English;
   Instance = this;
+  BootState::Register(this);
   if (!isLogEnabled) engine::Log::SetMinLevel(engine::LogLevel::Error);  // errors always reach the log
   DontDestroyOnLoad(gameObject());
   GameConst::SetLanguageSource([] { return Instance ? Instance->currentGameLanguage : GameLanguage::English; });
@@ -77,6 +78,7 @@ void LoadingOnces::Awake() {
 }
 
 void LoadingOnces::OnDestroy() {
+  BootState::Unregister(this);
   if (Instance != this) return;
   Instance = nullptr;
   GameConst::SetLanguageSource({});

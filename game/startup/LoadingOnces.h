@@ -15,12 +15,13 @@
 #include <string_view>
 
 #include "engine/ui/Text.h"
+#include "game/core/BootState.h"
 #include "game/core/GameCommon.h"
 #include "game/core/GameEnums.h"
 
 namespace game {
 
-class LoadingOnces : public MonoBehaviour {
+class LoadingOnces : public MonoBehaviour, public BootState {
  public:
   /// The live boot object, or nullptr before the splash made it.
   static LoadingOnces* Instance;
@@ -47,6 +48,10 @@ class LoadingOnces : public MonoBehaviour {
   double DelayTime_Day() const { return 86400.0; }
   double DelayTime_ThreeDay() const { return 259200.0; }
   double DelayTime_FiveDay() const { return 432000.0; }
+
+  // What mission play reaches through BootState while the boot object exists.
+  void SetCurrentLevel(int32_t level) override { currentLevel = level; }
+  float ScreenHeight() const override { return screenHeight; }
 
   /// Sets the language from the device's, reschedules the reminders, loads "Start" through the
   /// splash and applies the device settings (the rest of the boot chain).

@@ -139,7 +139,8 @@ void WeaponZoom::OnEnable() {
   // Without the boot object (a mission scene started on its own) the screen is measured here, in
   // canvas units as the boot measures it: pixels would oversize the scope on a large screen.
   const BootState* boot = BootState::Current();
-  float height = boot ? boot->ScreenHeight() : ScreenHeightInCanvasUnits(transform());
+  // A boot object that has not measured yet (0) is no better than none.
+  float height = boot && boot->ScreenHeight() > 0.0f ? boot->ScreenHeight() : ScreenHeightInCanvasUnits(transform());
   if (auto* rect = dynamic_cast<engine::ui::RectTransform*>(transform())) {
     rect->SetSizeWithCurrentAnchors(0, 2.0f * height);
     rect->SetSizeWithCurrentAnchors(1, height);
