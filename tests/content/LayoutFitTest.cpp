@@ -47,6 +47,8 @@ class LayoutFit : public testing_support::EngineTest {
   }
   /// Every problem of the layout over both screens and all languages, one line each.
   std::vector<std::string> Problems(const std::string& path) {
+    // Without the project's font every text would measure as nothing and pass.
+    if (!ui::UISystem::Get().defaultFont()) return {"no font at " + ui::Font::DefaultPath().string()};
     std::vector<std::string> out;
     std::string error;
     outbreak::ui_tools::StripUnregistered(path, error);
