@@ -107,7 +107,8 @@ class FixtureLayout : public LayoutFit {
 };
 
 TEST_F(FixtureLayout, TheKitsSampleWindowsFitEverywhere) {
-  for (const char* path : {"UIInterface/KitSample", "UIInterface/KitSampleRewards", "UIInterface/KitSampleConfirm"})
+  for (const char* path : {"UIInterface/KitSample", "UIInterface/KitSampleRewards", "UIInterface/KitSampleConfirm",
+                           "UIInterface/KitSampleHud"})
     for (const std::string& problem : Problems(path)) ADD_FAILURE() << problem;
   EXPECT_TRUE(Log::Errors().empty()) << Log::Errors().front();
 }

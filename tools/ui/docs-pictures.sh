@@ -21,4 +21,7 @@ done
 shot UIInterface/KitSampleRewards Japanese 2400x1080 rewards-Japanese-2400x1080.png
 shot UIInterface/KitSampleRewards Portuguese 1280x720 rewards-Portuguese-1280x720.png
 shot UIInterface/KitSampleConfirm Chinese 1280x720 confirm-Chinese-1280x720.png
+# The fight's controls over the first map, with the game's components so the scene loads.
+OUTBREAK_BUILD_DIR="$build_dir" tools/ui/preview.sh UIInterface/KitSampleHud --no-build --scene Scene12 \
+  --content tests/fixtures/uikit/content --size 2400x1080 --after 1 --out "$out/hud-2400x1080.png" >/dev/null 2>&1
 ls "$out"

@@ -71,6 +71,7 @@ BADGE_SPRITE = SPRITES + "Badge"
 SPINNER_SPRITE = SPRITES + "Spinner"
 RAYS_SPRITE = SPRITES + "Rays"
 SHADE_SPRITE = SPRITES + "Shade"
+ROUND_SPRITE = SPRITES + "Round"
 ICON_NAMES = ("Cash", "Gold", "Grenade", "MedKit", "Star", "Star_Empty", "Padlock", "Settings", "Trophy",
               "Calendar", "Wheel", "Cart", "Gun", "Profile", "Close", "Back", "Video", "Pause", "Plus", "Check",
               "Skull", "Headshot", "Refresh")
@@ -349,6 +350,19 @@ def icon_button(name, which, role="secondary", size=TOUCH, icon_size=None, icon_
     b = button(name, role=role, interactable=interactable, **place)
     b["children"].append(_icon(icon_name, which, size=icon_size or int(size * 0.62)))
     return b
+
+
+def round_button(name, which, size=128, count=None, count_name="Text_Count", icon_name="Icon", control="Button",
+                 **place):
+    """A round HUD button of dark glass with an icon (`which`), and with `count` (a sample such as "99") a small
+    count at its lower right. Pressed it shrinks like every button."""
+    place["size"] = (size, size)
+    kids = [_icon(icon_name, which, size=int(size * 0.56))]
+    if count is not None:
+        kids.append(_text(count_name, sample=count, style="value", align="right", effect="outline",
+                          anchor="bottom_right", pos=(-size * 0.12, size * 0.04), size=(size * 0.6, 40)))
+    return node(name, image_comp(ROUND_SPRITE, raycast=True, preserve=True), button_comp(control),
+                comp("ButtonPressScale"), children=kids, **place)
 
 
 def close_button(name="Button_Close", **place):

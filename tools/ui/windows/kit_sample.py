@@ -1,8 +1,9 @@
 """A sample window with one of every kit block, for the kit's tests and its pictures in docs/ui-kit.md.
 It lives in the test fixtures, not in the game."""
-from uikit import (CARD_GAP, SAFE_X, TEXT_SECONDARY, TOUCH, add, background, badge, bar, button, card, close_button,
-                   confirm_popup, glow, icon, padlock, panel, pill_switch, rays, row, scroll_view, shade, slider,
-                   spinner, star_row, tabs, text, title, top_bar, window)
+from uikit import (CARD_GAP, DANGER, SAFE_X, SAFE_Y, SUCCESS, TEXT_SECONDARY, TOUCH, add, background, badge, bar,
+                   button, card, close_button, confirm_popup, glow, icon, icon_button, padlock, panel, pill_switch,
+                   rays, round_button, row, scroll_view, shade, slider, spinner, star_row, tabs, text, title, top_bar,
+                   window)
 
 ROOT = "tests/fixtures/uikit/content"
 
@@ -61,6 +62,7 @@ def layouts():
                       yes=("Button_Yes", "Leave"), no=("Button_No", "Stay"), active=False),
     ])
     return {"UIInterface/KitSample": sample, "UIInterface/KitSampleRewards": rewards(),
+            "UIInterface/KitSampleHud": hud(),
             "UIInterface/KitSampleConfirm": window("KitSampleConfirm", None, children=[
                 background("Background", sprite="UIInterface/Loading/Splash_Background"),
                 shade("Shade_Top", edge="top", depth=200), shade("Shade_Bottom"),
@@ -103,3 +105,23 @@ def rewards():
         button("Button_Collect", term="Collect", role="primary", anchor="bottom", pos=(170, 30), size=(280, 96)),
     ])
     return window("KitSampleRewards", None, children=[body])
+
+
+def hud():
+    """A fight's controls over the level: health top left, kills top centre, pause and stars top right, the
+    fire button with the grenade and medical-kit buttons in an arc beside it."""
+    return window("KitSampleHud", None, motion=False, children=[
+        icon("Icon_Health", "MedKit", size=48, anchor="top_left", pos=(SAFE_X, -SAFE_Y - 6)),
+        bar("Bar_Health", value=0.7, color=SUCCESS, height=28, anchor="top_left", pos=(SAFE_X + 60, -SAFE_Y - 16),
+            size=(320, 28)),
+        icon("Icon_Kills", "Skull", size=44, anchor="top", pos=(-190, -SAFE_Y - 8)),
+        bar("Bar_Kills", value=0.35, color=DANGER, height=24, anchor="top", pos=(30, -SAFE_Y - 18), size=(380, 24)),
+        text("Text_Kills", sample="888/888", style="small", anchor="top", pos=(30, -SAFE_Y - 46), size=(200, 26)),
+        icon_button("Button_Pause", "Pause", anchor="top_right", pos=(-SAFE_X, -SAFE_Y)),
+        star_row("Stars", earned=2, size=36, anchor="top_right", pos=(-SAFE_X, -SAFE_Y - TOUCH - 12)),
+        round_button("Button_Fire", "Gun", size=200, anchor="bottom_right", pos=(-SAFE_X - 40, SAFE_Y + 60)),
+        round_button("Button_Grenade", "Grenade", size=120, count="99", anchor="bottom_right",
+                     pos=(-SAFE_X - 290, SAFE_Y + 40)),
+        round_button("Button_MedKit", "MedKit", size=120, count="99", anchor="bottom_right",
+                     pos=(-SAFE_X - 230, SAFE_Y + 200)),
+    ])
