@@ -118,6 +118,7 @@ void PrintHelp() {
       "                       expect-interactable NAME true|false | expect-pref KEY VALUE\n"
       "                       set-pref KEY int|float|string VALUE | expect-toast TEXT\n"
       "                       bot on|idle|off | print-text NAME | print-stacks | screenshot FILE\n"
+      "                       push-window TYPE (opens a window by its type, e.g. SignInPlane)\n"
       "                     NAME is an object name, a path \"Window/child\", or NAME#K (the K-th\n"
       "                     match, 0-based, in the topmost window that has one); a plain name is\n"
       "                     the first match active in the hierarchy, else the first match.\n"

@@ -4,6 +4,7 @@
 #include "engine/core/Serialize.h"
 #include "game/mission/bot/MissionRun.h"
 #include "game/online/PlayFabManager.h"
+#include "game/rewards/Register.h"
 #include "game/startup/Register.h"
 #include "game/ui/GameUI.h"
 
@@ -32,6 +33,8 @@ void RegisterGameRuntime() {
   game::RegisterOnlineComponents();
   // The boot object, the splash and the loading window.
   game::RegisterStartupComponents();
+  // The sign-in and luck-draw windows.
+  game::RegisterRewardComponents();
 }
 
 }  // namespace outbreak

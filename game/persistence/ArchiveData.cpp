@@ -177,6 +177,8 @@ int32_t ArchiveData::GetLastSignInTimeStamp() const { return PlayerPrefs::GetInt
 void ArchiveData::SetLastSignInTimeStamp(int32_t stamp) { PlayerPrefs::SetInt(kSignInTimeStamp, stamp); }
 int32_t ArchiveData::GetLastFreeLuckDrawDay() const { return PlayerPrefs::GetInt(kFreeLuckDrawDay, -1); }
 void ArchiveData::SetLastFreeLuckDrawDay(int32_t day) { PlayerPrefs::SetInt(kFreeLuckDrawDay, day); }
+int32_t ArchiveData::GetLastFreeLuckDrawDate() const { return PlayerPrefs::GetInt(kFreeLuckDrawDate, 0); }
+void ArchiveData::SetLastFreeLuckDrawDate(int32_t yyyymmdd) { PlayerPrefs::SetInt(kFreeLuckDrawDate, yyyymmdd); }
 int32_t ArchiveData::GetLocalSavedVersion() const { return PlayerPrefs::GetInt(kSavedDataVersion, 0); }
 void ArchiveData::SetLocalSavedVersion(int32_t version) { PlayerPrefs::SetInt(kSavedDataVersion, version); }
 int32_t ArchiveData::GetIsNeedDownLoadLeaderboard() const { return PlayerPrefs::GetInt(kNeedDownLoadLeaderboard, 0); }

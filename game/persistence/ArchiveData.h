@@ -110,6 +110,10 @@ class ArchiveData {
   void SetLastSignInTimeStamp(int32_t stamp);
   int32_t GetLastFreeLuckDrawDay() const;  ///< -1: never
   void SetLastFreeLuckDrawDay(int32_t day);
+  /// The full local date of the last free luck draw as yyyymmdd, kept beside "FreeLuckDrawDay"
+  /// (which holds only the day of the month); 0 when a save has none.
+  int32_t GetLastFreeLuckDrawDate() const;
+  void SetLastFreeLuckDrawDate(int32_t yyyymmdd);
   int32_t GetLocalSavedVersion() const;
   void SetLocalSavedVersion(int32_t version);
   int32_t GetIsNeedDownLoadLeaderboard() const;
@@ -147,6 +151,7 @@ class ArchiveData {
   static constexpr const char* kSignInDays = "SignInTotalDays";
   static constexpr const char* kSignInTimeStamp = "SignInTime_Stamp";
   static constexpr const char* kFreeLuckDrawDay = "FreeLuckDrawDay";
+  static constexpr const char* kFreeLuckDrawDate = "FreeLuckDrawDate";
   static constexpr const char* kSavedDataVersion = "SavedDataVersion";
   static constexpr const char* kNeedDownLoadLeaderboard = "IsNeedDownLoadLeaderboard";
 

@@ -76,8 +76,32 @@ std::vector<GameObject*> OpenWindowRoots() {
 }
 
 void AttachWindowAutomation(engine::ui::automation::ScriptRunner& runner) {
+  using engine::ui::automation::ScriptCommand;
+  using engine::ui::automation::ScriptRunner;
   runner.SetRootsProvider(OpenWindowRoots);
   runner.SetStacksProvider(DescribeWindowStacks);
+  runner.AddCommand({"push-window", 1, false, "push-window TYPE",
+                     [](const std::vector<std::string>& a) -> std::string {
+                       UIType type;
+                       if (UIResourceDefines::TryParseType(a[0], type) && type != UIType::UnKnown) return "";
+                       return "'" + a[0] + "' is not a window type (UIMap, SignInPlane, LuckDrawPlane ...)";
+                     },
+                     [](ScriptRunner&, const ScriptCommand& c, std::string& error) {
+                       UIType type;
+                       UIResourceDefines::TryParseType(c.args[0], type);
+                       if (UIMainController* menu = UIMainController::Instance) {
+                         menu->Push(type);
+                         if (menu->GetCurrentUIType() == type) return true;
+                       } else if (UIGameController* mission = UIGameController::Instance) {
+                         mission->Push(type);
+                         if (mission->GetCurrentUIType() == type) return true;
+                       } else {
+                         error = "no window controller in this scene";
+                         return false;
+                       }
+                       error = "the window " + c.args[0] + " could not be opened (see the log)";
+                       return false;
+                     }});
 }
 
 }  // namespace game

@@ -1,7 +1,9 @@
 #pragma once
 // What UI scripts see of the game's windows: controls are looked up in the
 // scene's own canvases (the main menu, the HUD) and in the open windows, stack
-// order, top last; `print-stacks` lists the controllers' stacks.
+// order, top last; `print-stacks` lists the controllers' stacks, and
+// `push-window TYPE` opens a window by its type on the scene's controller (the
+// menu's main stack, or the mission's), as the screens' buttons do.
 //
 //   ui::automation::ScriptRunner runner(engine, driver, std::cout);
 //   game::AttachWindowAutomation(runner);
