@@ -50,13 +50,11 @@ bool LuckDrawItem::IsInPlay() const {
 void LuckDrawItem::ShowPrize() {
   const WeaponItem* weapon = RewardWeapon();
   if (icon_) {
-    std::shared_ptr<Sprite> sprite;
-    if (giftType == SignInGiftType::Coin)
-      sprite = ResourceManager::Instance().GetSignInRewardIcon(SignInGiftType::Coin);
-    else if (weapon && weapon->whiteGunSprite)
-      sprite = weapon->whiteGunSprite;
-    else
-      sprite = ResourceManager::Instance().GetSignInRewardIcon(giftType);
+    // A weapon shows its own picture; cash and grenades their reward icons (the grenade's silhouette
+    // reads poorly on a card).
+    std::shared_ptr<Sprite> sprite = giftType == SignInGiftType::Gun && weapon && weapon->whiteGunSprite
+                                         ? weapon->whiteGunSprite
+                                         : ResourceManager::Instance().GetSignInRewardIcon(giftType);
     if (sprite) icon_->SetSprite(sprite);
   }
   if (num_) {

@@ -69,6 +69,7 @@ void LuckDrawPlane::RefreshGold() {
 void LuckDrawPlane::Awake() {
   Instance = this;
   FindParts();
+  if (img_WeaponIcon) weaponIconColor_ = img_WeaponIcon->color;
   if (!closeBtn || !recievePlane || !closeRecievedBtn || !recieveNumTxt || !doAnimationTrans || !commonLuckDrawBtn ||
       !uncommonLuckDrawBtn || !commonLuckDrawPlane || !unCommonLuckDrawPlane)
     Debug::LogError(std::string("LuckDrawPlane: the layout lacks one of \"") + kCloseName + "\", \"" +
@@ -196,11 +197,13 @@ void LuckDrawPlane::ShowRecievedPlane(SignInGiftType giftType, int32_t num, cons
   SetShown(recieveIconImg, cash);
   SetShown(img_WeaponIcon, !cash);
   if (!cash && img_WeaponIcon) {
+    // A weapon in its own picture, lit warm; grenades in their reward icon, as the cells show them.
     const WeaponItem* weapon = WeaponManager::Instance ? WeaponManager::Instance->FindWeapon(name) : nullptr;
-    std::shared_ptr<Sprite> sprite = weapon && weapon->whiteGunSprite
-                                         ? weapon->whiteGunSprite
-                                         : ResourceManager::Instance().GetSignInRewardIcon(giftType);
+    const bool gun = giftType == SignInGiftType::Gun && weapon && weapon->whiteGunSprite;
+    std::shared_ptr<Sprite> sprite =
+        gun ? weapon->whiteGunSprite : ResourceManager::Instance().GetSignInRewardIcon(giftType);
     if (sprite) img_WeaponIcon->SetSprite(sprite);
+    img_WeaponIcon->SetColor(gun ? weaponIconColor_ : Color::White());
   }
   if (recieveNumTxt) recieveNumTxt->SetText(giftType == SignInGiftType::Gun ? name : "X" + FormatString(num));
   if (!doAnimationTrans) return;

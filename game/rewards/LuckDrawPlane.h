@@ -124,6 +124,7 @@ class LuckDrawPlane : public UIBaseWindow {
   void MarkTab(engine::ui::Button* tab, bool selected);
   void MuteMusic(bool mute);
   bool musicMuted_ = false;
+  Color weaponIconColor_{1, 1, 1, 1};  ///< the layout's tint of weapon pictures
   TweenHandle panelScale_;
 };
 

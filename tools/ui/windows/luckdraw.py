@@ -1,8 +1,8 @@
 """The luck-draw window (LuckDrawPlane): two prize wheels behind tabs, each a ring of twelve prize cards in a
 marquee frame whose bulbs blink, the spin button in the middle and a gold light that runs around the ring; and
 the reward panel that pops over it with rays and a sparkle."""
-from uikit import (CLEAR, GAP, TEXT_SECONDARY, TOUCH, backdrop, button, button_comp, close_button, comp, icon,
-                   image, image_comp, node, rays, text, title, window)
+from uikit import (CLEAR, GAP, SAFE_X, SAFE_Y, TEXT_SECONDARY, backdrop, button, button_comp, close_button, comp, icon,
+                   image, image_comp, node, panel, rays, text, title, window)
 
 ART = "UIInterface/Rewards/"
 CARD = ART + "RewardCard"
@@ -102,6 +102,7 @@ def board(name, kind, prizes, frame, rule_term, speeds):
         image("Image_Frame", ART + frame, anchor="stretch"),
         bulbs("WheelBulbs_A", 1.0, 0.15),
         bulbs("WheelBulbs_B", 0.15, 1.0),
+        rays("Rays", size=470, pos=(0, -20)),  # in the middle of the ring, behind the cells
         ring,
         text("Text_Rule", term=rule_term, style="body", color=TEXT_SECONDARY, wrap=True, anchor="center",
              pos=(0, 66), size=(340, 64)),
@@ -136,14 +137,16 @@ def reward_panel():
     sparkle = node("shanxian1", image_comp(ART + "Sparkle", preserve=True),
                    comp("TweenAnimation", animationType="LocalRotate", endValue=[0, 0, 45], duration=1.5,
                         ease="Linear", loops=-1, loopType="Incremental", isRelative=True, ignoreTimeScale=True),
-                   active=False, pos=(0, 40), size=(300, 300))
-    body = node("DoAnimation", anchor="center", pos=(0, 20), size=(720, 520), children=[
-        rays("Rays", size=620, pos=(0, 40)),
-        title("Text_WinTitle", term="恭喜中奖", anchor="top", pos=(0, -4), size=(660, 60)),
-        image("Image_CoinImg", REWARD_ICONS + "Coin", preserve=True, pos=(0, 40), size=(230, 230)),
-        image("img_WeaponIcon", "UIWeapon/Icons/AWM", preserve=True, pos=(0, 40), size=(400, 200)),
+                   active=False, pos=(86, 110), size=(170, 170))
+    body = node("DoAnimation", anchor="center", pos=(0, 16), size=(660, 500), children=[
+        panel("Image_Card", anchor="stretch", raycast=False),
+        rays("Rays", size=520, pos=(0, 30)),
+        title("Text_WinTitle", term="恭喜中奖", anchor="top", pos=(0, -22), size=(600, 60)),
+        image("Image_CoinImg", REWARD_ICONS + "Coin", preserve=True, pos=(0, 30), size=(230, 230)),
+        node("img_WeaponIcon", image_comp("UIWeapon/Icons/AWM", color="#FFF3D6", preserve=True),
+             comp("Shadow", effectColor="#000000C0", effectDistance=[0, -5]), pos=(0, 30), size=(400, 200)),
         sparkle,
-        title("Text_RecievedNum", sample="X88,888", anchor="bottom", pos=(0, 40), size=(620, 70), font_size=60,
+        title("Text_RecievedNum", sample="X88,888", anchor="bottom", pos=(0, 36), size=(600, 70), font_size=60,
               color="#FFE08A"),
     ])
     # Shown once the panel may close; it breathes so the player notices it.
@@ -152,8 +155,10 @@ def reward_panel():
     tip["components"] += [comp("UIFade"), comp("TweenAnimation", animationType="Fade", endValue=0.35, duration=0.8,
                                                ease="InOutSine", loops=-1, loopType="Yoyo", ignoreTimeScale=True)]
     return node("RecieveReward", active=False, anchor="stretch", children=[
-        backdrop(),
-        node("Button_CloseGift", image_comp(None, CLEAR, raycast=True), button_comp(), anchor="stretch"),
+        backdrop(color="#000000CC"),
+        # Tapping anywhere closes (inside the safe area, as every touch control).
+        node("Button_CloseGift", image_comp(None, CLEAR, raycast=True), button_comp(), anchor="stretch",
+             inset=(SAFE_X, SAFE_Y, SAFE_X, SAFE_Y)),
         body,
         tip,
     ])

@@ -101,17 +101,19 @@ def calendar():
 
 
 def reward_panel():
-    body = node("DoAnimation", anchor="center", pos=(0, 10), size=(720, 560), children=[
-        rays("Rays", size=640, pos=(0, 30)),
-        title("Text_GiftTitle", term="恭喜获得", anchor="top", pos=(0, -6), size=(660, 60)),
-        image("Image_CoinImg", REWARD_ICONS + "Coin", preserve=True, pos=(0, 30), size=(220, 220)),
-        image("Image_Grenade", REWARD_ICONS + "Grenade", preserve=True, pos=(0, 30), size=(220, 220)),
-        image("Image_Weapon", "UIWeapon/Icons/Python", preserve=True, pos=(0, 30), size=(380, 190)),
-        title("Text_RecievedNum", sample="X88,888", anchor="bottom", pos=(0, 126), size=(600, 64),
+    body = node("DoAnimation", anchor="center", pos=(0, 0), size=(660, 540), children=[
+        panel("Image_Card", anchor="stretch", raycast=False),
+        rays("Rays", size=520, pos=(0, 40)),
+        title("Text_GiftTitle", term="恭喜获得", anchor="top", pos=(0, -22), size=(600, 60)),
+        image("Image_CoinImg", REWARD_ICONS + "Coin", preserve=True, pos=(0, 40), size=(220, 220)),
+        image("Image_Grenade", REWARD_ICONS + "Grenade", preserve=True, pos=(0, 40), size=(220, 220)),
+        node("Image_Weapon", image_comp("UIWeapon/Icons/Python", color="#FFF3D6", preserve=True),
+             comp("Shadow", effectColor="#000000C0", effectDistance=[0, -5]), pos=(0, 40), size=(380, 190)),
+        title("Text_RecievedNum", sample="X88,888", anchor="bottom", pos=(0, 136), size=(600, 64),
               font_size=56, color="#FFE08A"),
-        button("Button_CloseGift", term="太棒了", role="primary", anchor="bottom", pos=(0, 12), size=(320, 96)),
+        button("Button_CloseGift", term="太棒了", role="primary", anchor="bottom", pos=(0, 30), size=(320, 96)),
     ])
-    return node("RecieveReward", active=False, anchor="stretch", children=[backdrop(), body])
+    return node("RecieveReward", active=False, anchor="stretch", children=[backdrop(color="#000000CC"), body])
 
 
 def sign_in():
