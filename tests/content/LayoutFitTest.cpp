@@ -27,13 +27,6 @@ struct ScreenSize {
 };
 constexpr ScreenSize kScreens[] = {{1280, 720}, {2400, 1080}};
 
-void SetScreen(ScreenSize s) {
-  DeviceProfile d = Application::device();
-  d.screenWidth = s.width;
-  d.screenHeight = s.height;
-  Application::SetDeviceProfile(d);
-}
-
 std::string Describe(const std::string& path, const FitProblem& p, const std::string& language, ScreenSize s) {
   return path + ": " + p.control + " (" + language + ", " + std::to_string(s.width) + "x" + std::to_string(s.height) +
          "): " + p.message;
@@ -55,7 +48,7 @@ class LayoutFit : public testing_support::EngineTest {
     if (!error.empty()) return {path + ": " + error};
     auto& loc = kits::loc::LocalizationManager::Instance();
     for (ScreenSize screen : kScreens) {
-      SetScreen(screen);
+      testing_support::SetScreenSize(screen.width, screen.height);
       HostedLayout hosted;
       if (!outbreak::ui_tools::HostLayout(path, hosted, error)) return {path + ": " + error};
       outbreak::ui_tools::ShowEverything(hosted);  // what the code shows later must fit as well

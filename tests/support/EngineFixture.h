@@ -8,11 +8,20 @@
 #include <random>
 #include <string>
 
+#include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/HeadlessDriver.h"
 #include "engine/core/Log.h"
 
 namespace testing_support {
+
+/// The screen a headless run reports (Screen::width / height) [px].
+inline void SetScreenSize(int width, int height) {
+  engine::DeviceProfile d = engine::Application::device();
+  d.screenWidth = width;
+  d.screenHeight = height;
+  engine::Application::SetDeviceProfile(d);
+}
 
 inline std::filesystem::path MakeTempDir(const std::string& tag) {
   std::random_device rd;

@@ -25,12 +25,7 @@ class UITest : public testing_support::EngineTest {
     RegisterUIComponents();
     SetScreen(1334, 750);
   }
-  void SetScreen(int w, int h) {
-    DeviceProfile d = Application::device();
-    d.screenWidth = w;
-    d.screenHeight = h;
-    Application::SetDeviceProfile(d);
-  }
+  void SetScreen(int w, int h) { testing_support::SetScreenSize(w, h); }
   /// A root canvas scaled against 1334 x 750.
   Canvas* MakeCanvas(const std::string& name = "Canvas", float match = 0.0f, int sortingOrder = 0) {
     GameObject* go = GameObject::Create(name);

@@ -166,12 +166,7 @@ class GameUITest : public testing_support::EngineTest {
     EngineTest::TearDown();
     EventDispatcher::GetInstance().GetEventManagerInstance().Clear();
   }
-  static void SetScreen(int w, int h) {
-    DeviceProfile d = Application::device();
-    d.screenWidth = w;
-    d.screenHeight = h;
-    Application::SetDeviceProfile(d);
-  }
+  static void SetScreen(int w, int h) { testing_support::SetScreenSize(w, h); }
   /// Loads a fixture scene and runs its first frame; the menu controller, if
   /// any.
   UIMainController* LoadScene(const std::string& name) {
