@@ -15,6 +15,9 @@ namespace {
 
 using Record = nlohmann::ordered_json;
 
+/// Star strings in "MapLevelStar": "ChooseMapBtn0" to "ChooseMapBtn" + totalMapNum.
+constexpr int kStarEntries = GameConfig::totalMapNum + 1;
+
 CloudSaveChannel*& Channel() {
   static CloudSaveChannel* channel = nullptr;
   return channel;
@@ -112,8 +115,10 @@ bool ApplyRecord(const nlohmann::json& record, int32_t cloudVersion) {
   auto equipped = Split(Text(record, GamePlayData::kEquipmentWeapons));
   for (size_t i = 0; i < equipped.size() && i < 2; ++i)
     archive.SetEquipmentWeapons(static_cast<int32_t>(i), equipped[i]);
+  // Entry i is the star string of "ChooseMapBtn" + i. Records written before the fourth map's
+  // stars travelled stop at entry 3; the fourth map then keeps its local stars.
   auto stars = Split(Text(record, GamePlayData::kMapLevelStar));
-  for (size_t i = 0; i < stars.size() && i < static_cast<size_t>(maps); ++i)
+  for (size_t i = 0; i < stars.size() && i < static_cast<size_t>(kStarEntries); ++i)
     archive.SetMapLevelStar(MapName(static_cast<int>(i)), stars[i]);
   k = 1;
   for (const auto& entry : Split(Text(record, GamePlayData::kMapIsUnlocked))) {
@@ -173,8 +178,10 @@ std::string GamePlayData::BuildRecord(int32_t version) {
   std::vector<std::string> equipped{archive.GetEquipmentWeapons(0), archive.GetEquipmentWeapons(1)};
   archive.SetEquipmentWeapons(0, equipped[0]);
   archive.SetEquipmentWeapons(1, equipped[1]);
-  // Star strings are keyed from 0: the fourth map's ("ChooseMapBtn4") does not travel.
-  for (int n = 0; n < maps; ++n) {
+  // Star strings are keyed from 0, and entry 0 ("ChooseMapBtn0") names no map: the first four
+  // entries stay where every reader of the record has always looked, and the fourth map's stars
+  // ("ChooseMapBtn4") follow as a fifth entry, which a reader that stops at four leaves alone.
+  for (int n = 0; n < kStarEntries; ++n) {
     std::string s = archive.GetMapLevelStar(MapName(n));
     archive.SetMapLevelStar(MapName(n), s);
     stars.push_back(std::move(s));

@@ -8,6 +8,10 @@
 // lacks a member or carries a member of the wrong type (numbers must be 32-bit integers) is
 // logged and left alone, and the archive stays exactly as it was.
 //
+// "MapLevelStar" lists the star strings of "ChooseMapBtn0" to "ChooseMapBtn4" (entry 0 names no
+// map and is kept where it always was); a record written before the last map's stars travelled
+// lists four, and reading it leaves the last map's stars as they are.
+//
 // The online client and the weapon catalogue live in higher modules; they plug in here while
 // they exist (SetOnlineChannel, SetWeaponCatalogue). No state of its own beyond those hooks.
 #include <cstdint>

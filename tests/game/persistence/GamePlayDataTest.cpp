@@ -112,7 +112,8 @@ TEST_F(GamePlayDataTest, TheRecordCarriesEveryMemberInOrderAndWritesBackWhatItRe
             R"({"SavedDataVersion":3,"Weapon":"11010","PlayerMoney":4321,"PlayerMapLevel":"7,2,0,0",)"
             R"("MapIsUnlocked":"1,1,0,0","HeadshotNum":55,"KillNum":321,"HeadIndex":4,"IsNeedDownLoadLeaderboard":1,)"
             R"("Grenade":6,"EquipmentWeapons":"AK47,MP5K",)"
-            R"("MapLevelStar":"300000000000,320000000000,000000000000,000000000000","WeaponAttributeLevel":"1,0,3"})");
+            R"("MapLevelStar":"300000000000,320000000000,000000000000,000000000000,111111111111",)"
+            R"("WeaponAttributeLevel":"1,0,3"})");
   // Defaults read for the record are now stored.
   EXPECT_TRUE(PlayerPrefs::HasKey("IsCostMapss_ChooseMapBtn1"));
   EXPECT_TRUE(PlayerPrefs::HasKey("IsCostMapss_ChooseMapBtn4"));
@@ -217,12 +218,43 @@ TEST_F(GamePlayDataTest, ANewerCloudReplacesEveryMemberThenAnnouncesIt) {
   EXPECT_EQ(a.GetEquipmentWeapons(1), "AK47");
   EXPECT_EQ(a.GetMapLevelStar("ChooseMapBtn0"), "333333333333");
   EXPECT_EQ(a.GetMapLevelStar("ChooseMapBtn3"), "100000000000");
-  EXPECT_EQ(a.GetMapLevelStar("ChooseMapBtn4"), "111111111111");  // does not travel
+  EXPECT_EQ(a.GetMapLevelStar("ChooseMapBtn4"), "111111111111") << "a four-entry record leaves the last map alone";
   EXPECT_EQ(a.GetWeaponUpgradeLevel("Desert"), 5);
   EXPECT_EQ(a.GetWeaponUpgradeLevel("MP5K"), 4);
   EXPECT_EQ(a.GetWeaponUpgradeLevel("AK47"), 2);
   EXPECT_EQ(a.GetLocalSavedVersion(), 7);
   EXPECT_THAT(events, ElementsAre("self", "unlock", "money 0"));
+}
+
+// The last map's stars used to stay behind on a new device. They now travel as a fifth star
+// entry; records from both sides of that change stay readable.
+TEST_F(GamePlayDataTest, TheLastMapsStarsTravelAndOldRecordsStillRead) {
+  // A new record on a new device: every map's stars arrive.
+  SeedLocal(5);
+  const std::string sent = GamePlayData::BuildRecord(6);
+  engine::PlayerPrefs::DeleteAll();
+  ASSERT_EQ(GamePlayData::DealPlayFabSavedData({{"BKPlayerData", sent}}), GamePlayData::MergeResult::TookCloud);
+  EXPECT_EQ(archive().GetMapLevelStar("ChooseMapBtn1"), "320000000000");
+  EXPECT_EQ(archive().GetMapLevelStar("ChooseMapBtn4"), "111111111111");
+
+  // An older reader takes the star entries by position and stops at the fourth: they are where
+  // they always were (maps "ChooseMapBtn0" to "ChooseMapBtn3"), and every member keeps its type.
+  json record = json::parse(sent);
+  EXPECT_EQ(record["MapLevelStar"], "300000000000,320000000000,000000000000,000000000000,111111111111");
+  EXPECT_EQ(CloudRecord(6).size(), record.size()) << "no member added or dropped";
+
+  // A record written the old way (four entries) still applies whole; the last map keeps its own.
+  engine::PlayerPrefs::DeleteAll();
+  SeedLocal(1);
+  ASSERT_EQ(GamePlayData::DealPlayFabSavedData(UserData(CloudRecord(6))), GamePlayData::MergeResult::TookCloud);
+  EXPECT_EQ(archive().GetMapLevelStar("ChooseMapBtn3"), "100000000000");
+  EXPECT_EQ(archive().GetMapLevelStar("ChooseMapBtn4"), "111111111111");
+  // Extra entries past the last map go nowhere.
+  record["MapLevelStar"] = "0,0,0,0,222222222222,999999999999";
+  record["SavedDataVersion"] = 9;
+  ASSERT_EQ(GamePlayData::DealPlayFabSavedData(UserData(record)), GamePlayData::MergeResult::TookCloud);
+  EXPECT_EQ(archive().GetMapLevelStar("ChooseMapBtn4"), "222222222222");
+  EXPECT_FALSE(PlayerPrefs::HasKey("StarLevelChooseMapBtn5"));
 }
 
 TEST_F(GamePlayDataTest, ListEntriesThatDoNotParseAreSkippedOrZeroed) {
