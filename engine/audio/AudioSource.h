@@ -25,7 +25,7 @@ class AudioSource : public Component {
   float volume = 1.0f;  ///< [0, 1]
   bool mute = false;    ///< silences without stopping
   bool loop = false;
-  bool playOnAwake = true;     ///< play when enabled (as in Unity)
+  bool playOnAwake = true;     ///< starts playing each time it is enabled
   float pitch = 1.0f;          ///< playback rate, changes length too [Limit: 0.1 .. 3]
   float spatialBlend = 0.0f;   ///< 0: flat (2D), 1: full distance rolloff from the listener
   float minDistance = 1.0f;    ///< [m] full volume inside
@@ -61,7 +61,7 @@ class AudioSource : public Component {
 /// Where the player hears from (on the camera); also the global listener settings.
 class AudioListener : public Component {
  public:
-  /// Holds every sound (AudioListener.pause in Unity terms).
+  /// Holds every sound while paused; they go on where they were when released.
   static void SetPause(bool paused);
   static bool pause();
   /// Master volume [0, 1].

@@ -481,7 +481,7 @@ void NavSystem::BeginFrame() {
 void NavSystem::AfterUpdate() {
   if (!crowd_) return;
   const float dt = Time::deltaTime();
-  // Transforms moved by game code since our last write teleport their agents, as Unity's do.
+  // Transforms moved by game code since our last write teleport their agents.
   for (NavMeshAgent* a : agents_) {
     if (a->id_.IsNull()) continue;
     ApplyParams(a);
@@ -493,7 +493,7 @@ void NavSystem::AfterUpdate() {
       Place(a);
       if (a->hasDestination_ && !a->stopped_ && !a->arrived_) Request(a, a->destination_, true);
     }
-    // Inside stoppingDistance: brake and hold, keeping the destination, as Unity's agents do.
+    // Inside stoppingDistance: brake and hold, keeping the destination.
     if (a->hasDestination_ && !a->stopped_ && a->stoppingDistance > 0.0f) {
       const Vector3 here = crowd_->Position(a->id_).value_or(Vector3(0.0f));
       const bool inside = glm::length(a->destination_ - here) <= a->stoppingDistance;

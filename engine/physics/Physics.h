@@ -4,7 +4,7 @@
 //
 // Sync: each fixed step, and before a query when any transform changed (or a new frame began) since the
 // last sync, every collider whose transform's changeVersion moved is pushed to its body (static: teleport,
-// kinematic: MoveKinematic, dynamic: teleport as Unity does when a rigidbody's transform is set), and every
+// kinematic: MoveKinematic, dynamic: teleport, since setting a rigidbody's transform places it), and every
 // body's layer is re-read from its GameObject. So a ray cast at the end of a frame sees zombies where they
 // were moved this frame. A hit on a body whose object changed layer since is re-checked against the mask.
 #include <array>
@@ -94,7 +94,7 @@ class Physics {
 
   static Vector3 gravity();  ///< [m/s^2]
   static void SetGravity(const Vector3& g);
-  /// What UseGlobal means; true by default, as Unity's.
+  /// What UseGlobal means; true by default, so triggers answer queries unless told otherwise.
   static bool queriesHitTriggers();
   static void SetQueriesHitTriggers(bool hit);
   /// Simulation contacts between two layers (symmetric). Queries are not affected.

@@ -162,7 +162,7 @@ class Rigidbody : public Component {
   void AddForce(const Vector3& force, ForceMode mode = ForceMode::Force);
   void AddForceAtPosition(const Vector3& force, const Vector3& worldPoint, ForceMode mode = ForceMode::Force);
   /// Pushes away from `position` with a force falling linearly to zero at `radius` (full force when radius
-  /// is 0); upwardsModifier lowers the apparent centre to lift bodies, as Unity's.
+  /// is 0); upwardsModifier lowers the apparent centre, so bodies are lifted as well as pushed.
   void AddExplosionForce(float force, const Vector3& position, float radius, float upwardsModifier = 0.0f,
                          ForceMode mode = ForceMode::Force);
   /// The collider whose body this Rigidbody drives, or nullptr.

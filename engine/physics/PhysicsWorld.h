@@ -84,7 +84,7 @@ class PhysicsWorld {
   /// Bodies. Each returns the empty id and logs why on bad input (non-finite values, bad sizes, layer > 31).
   BodyId CreateBox(const glm::vec3& halfExtents, const BodyDesc& desc);  ///< halfExtents [m] [Limit: > 0]
   BodyId CreateSphere(float radius, const BodyDesc& desc);               ///< radius [m] [Limit: > 0]
-  /// Capsule along local Y. height is tip to tip, as Unity's. [m] [Limit: height >= 2 * radius]
+  /// Capsule along local Y. height is tip to tip, caps included. [m] [Limit: height >= 2 * radius]
   BodyId CreateCapsule(float radius, float height, const BodyDesc& desc);
   /// Triangle mesh, Static or Kinematic only. Data is copied. Degenerate triangles are dropped;
   /// fails if none are left or an index is out of range. [Limit: indices.size() % 3 == 0]

@@ -80,7 +80,7 @@ class ParticleSystem : public Component {
   std::string preset;
   float duration = 1.0f;  ///< emission time of one cycle [s]
   bool loop = false;
-  bool playOnAwake = true;                 ///< plays each time it is enabled (as in Unity); disabling clears it
+  bool playOnAwake = true;                 ///< plays each time it is enabled; disabling clears it
   int burst = 0;                           ///< particles at the start of each cycle
   float rate = 0.0f;                       ///< particles per second while emitting
   Vector2 lifetime{0.5f, 1.0f};            ///< random between min and max [s]

@@ -97,7 +97,7 @@ class RectMask2D : public Component {
   detail::PartsToken partsToken_;
 };
 
-/// Unity's stencil mask, treated as a rectangular mask; the graphic on the same object is drawn
+/// A stencil mask, treated here as a rectangular mask; the graphic on the same object is drawn
 /// only when showMaskGraphic.
 class Mask : public RectMask2D {
  public:

@@ -22,7 +22,7 @@ float AlignmentOnAxis(TextAnchor a, int axis) {
   return static_cast<float>(axis == 0 ? i % 3 : i / 3) * 0.5f;
 }
 
-// Unity's Mathf.Clamp, which prefers the lower bound when the bounds cross.
+// A clamp that prefers the lower bound when the bounds cross (layout sizes may cross while shrinking).
 float ClampLoose(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
 
 }  // namespace

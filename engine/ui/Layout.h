@@ -1,5 +1,5 @@
 #pragma once
-// Automatic layout, as Unity does it: each pass first gathers minimum/preferred/flexible sizes
+// Automatic layout: each pass first gathers minimum/preferred/flexible sizes
 // bottom-up, then sets rectangles top-down, the horizontal axis before the vertical one (so a
 // wrapped text knows its width before it reports its height). Layout groups place their active
 // children; a content-size fitter sizes its own rectangle; a layout element overrides sizes.

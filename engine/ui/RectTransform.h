@@ -1,6 +1,6 @@
 #pragma once
 // The UI's transform: a rectangle placed against its parent's rectangle by anchors, a pivot, a
-// size delta and an anchored position (Unity's model). Units are canvas units: screen pixels
+// size delta and an anchored position. Units are canvas units: screen pixels
 // divided by the canvas scale factor. Screen coordinates: pixels, origin bottom-left, y up.
 //
 // The UISystem computes every rectangle from the canvas down when something changed, and keeps
@@ -50,7 +50,7 @@ class Shadow;
 /// per-frame passes do not search component lists. Each may be disabled: check enabled().
 struct UIParts {
   uint64_t generation = 0;
-  Graphic* graphic = nullptr;  ///< one graphic per object, as in Unity
+  Graphic* graphic = nullptr;  ///< at most one graphic per object
   Selectable* selectable = nullptr;
   CanvasGroup* canvasGroup = nullptr;
   RectMask2D* mask = nullptr;

@@ -63,7 +63,7 @@ class AIPlayer : public engine::MonoBehaviour, public kits::fps::IDamageReceiver
   void SetIsAIDead(bool value);
   void OnGameEnd();
 
-  kits::ai::EnemyAI* emeraldAISystem() const { return ai_.get(); }
+  kits::ai::EnemyAI* enemyAISystem() const { return ai_.get(); }
   kits::ai::Ragdoll* m_Ragdoll() const { return ragdoll_.get(); }
   /// Reactions run so far (tests and the bot read them).
   int deathReactions() const { return deathReactions_; }

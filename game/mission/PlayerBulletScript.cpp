@@ -105,7 +105,7 @@ void PlayerBulletScript::TrySpawnFX() {
       const float amount = part->damageFactor + 2.0f * base;
       const float remaining = enemy->ApplyDamage(amount);
       if (remaining > 0.0f && !enemy->IsAIDead()) {
-        if (auto* ai = enemy->emeraldAISystem()) {
+        if (auto* ai = enemy->enemyAISystem()) {
           ai->ShowHealthBar(1.5f);
           ai->StopMovement();
         }

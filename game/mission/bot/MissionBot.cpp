@@ -78,7 +78,7 @@ void MissionBot::ReleaseAttack() {
 }
 
 bool MissionBot::AimPoint(AIPlayer* enemy, Vector3& point, bool& visible, int& raysLeft) const {
-  auto* ai = enemy->emeraldAISystem();
+  auto* ai = enemy->enemyAISystem();
   if (!ai) return false;
   kits::ai::BodyPartHitbox *head = nullptr, *chest = nullptr;
   for (auto* h : ai->hitboxes()) {

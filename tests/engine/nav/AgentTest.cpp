@@ -191,7 +191,7 @@ TEST_F(NavAgents, WarpStopResumeAndReset) {
   EXPECT_EQ(a->remainingDistance(), 0.0f);
   driver->RunFor(2.0f);
   EXPECT_LT(glm::length(a->velocity()), 0.05f) << "braked to a halt";
-  // Moving the transform by hand teleports the agent, as Unity's do.
+  // Moving the transform by hand teleports the agent.
   a->transform()->SetPosition({0, 0, -15});
   Step();
   EXPECT_LT(Flat(a->transform()->position(), {0, 0, -15}), 0.05f);

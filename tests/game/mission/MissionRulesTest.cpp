@@ -63,7 +63,7 @@ class MissionRules : public mission_test::MissionTest {
     return enemy;
   }
   static Vector3 PartCenter(AIPlayer* enemy, int part) {
-    for (auto* h : enemy->emeraldAISystem()->hitboxes())
+    for (auto* h : enemy->enemyAISystem()->hitboxes())
       if (h->bodyPart == part) return h->gameObject()->GetComponent<Collider>()->bounds().center;
     return enemy->transform()->position();
   }
@@ -122,7 +122,7 @@ TEST_F(MissionRules, HalfAHitPointLeftKillsAfterABlastButNotAfterABullet) {
   Shoot(PartCenter(shot, kits::ai::kChest), (99.5f - factor) / 2.0f);
   EXPECT_FLOAT_EQ(shot->enemyHealth, 0.5f);
   EXPECT_FALSE(shot->IsAIDead()) << "bullets kill at 0 or less";
-  EXPECT_TRUE(shot->emeraldAISystem()->healthBarVisible());
+  EXPECT_TRUE(shot->enemyAISystem()->healthBarVisible());
   EXPECT_EQ(gm->KillEnemyNum(), 1);
 }
 
@@ -149,7 +149,7 @@ TEST_F(MissionRules, AZombieKilledInTheAirStaysDeadWhenItsLeapWouldHaveLanded) {
     AIPlayer* z = Zombie({0, 0, 10}, 100);
     auto* jump = z->gameObject()->AddComponent<BezierScript>();
     jump->controlPoints = {{0, 0, 10}, {0, 2, 9}, {0, 2, 7}, {0, 0, 6}};
-    if (auto* agent = z->emeraldAISystem()->agent()) agent->SetEnabled(false);
+    if (auto* agent = z->enemyAISystem()->agent()) agent->SetEnabled(false);
     jump->Jump();
     auto* anim = z->GetComponent<Animator>();
     if (when == 1) {
@@ -161,8 +161,8 @@ TEST_F(MissionRules, AZombieKilledInTheAirStaysDeadWhenItsLeapWouldHaveLanded) {
     ASSERT_TRUE(z->IsAIDead());
     driver->RunFor(6.0f);  // long past any landing
     EXPECT_TRUE(z->IsAIDead());
-    EXPECT_TRUE(z->emeraldAISystem()->isDead()) << "the landing must not reset a dead zombie's AI";
-    EXPECT_LE(z->emeraldAISystem()->health, 0.0f);
+    EXPECT_TRUE(z->enemyAISystem()->isDead()) << "the landing must not reset a dead zombie's AI";
+    EXPECT_LE(z->enemyAISystem()->health, 0.0f);
     EXPECT_FALSE(jump->landed());
   }
 }
