@@ -29,6 +29,18 @@ void AudioVolumeRunTimeManager::OnVolumeChanged() {
   source->volume = on ? targetVolume : 0.0f;
 }
 
+AudioVolumeRunTimeManager* AudioVolumeRunTimeManager::Follow(GameObject& go, bool isMusic) {
+  if (auto* already = go.GetComponent<AudioVolumeRunTimeManager>()) return already;
+  auto* source = go.GetComponent<AudioSource>();
+  if (!source) return nullptr;
+  const float volume = source->volume;
+  auto* follower = go.AddComponent<AudioVolumeRunTimeManager>();
+  follower->isMusic = isMusic;
+  follower->targetVolume = volume;
+  follower->OnVolumeChanged();
+  return follower;
+}
+
 void AudioVolumeRunTimeManager::Serialize(Archive& ar) {
   ar.Field("isMusic", isMusic);
   ar.Field("targetVolume", targetVolume);

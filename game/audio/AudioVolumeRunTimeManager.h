@@ -22,6 +22,10 @@ class AudioVolumeRunTimeManager : public MonoBehaviour {
 
   /// Applies the followed setting to the object's source; nothing without a source.
   void OnVolumeChanged();
+  /// Makes `go`'s source follow the sound (or music) switch from now on, at the volume the source
+  /// has now; nothing when it has no source or already follows. For objects built from templates
+  /// that another kit owns (the zombies), which the game completes when it spawns them.
+  static AudioVolumeRunTimeManager* Follow(GameObject& go, bool isMusic = false);
 
   void OnEnable() override;
   void OnDisable() override;

@@ -12,6 +12,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Selectable.h"
 #include "game/audio/AudioManager.h"
+#include "game/audio/AudioVolumeRunTimeManager.h"
 #include "game/core/BattleHud.h"
 #include "game/core/BootState.h"
 #include "game/core/EventManager.h"
@@ -415,8 +416,10 @@ GameObject* GameManager::CreateEnemy(Transform* point, int32_t type) {
   if (!enemy) return nullptr;
   goList.emplace_back(enemy);
 
+  // The enemy kit's zombie becomes the game's: its rules, and its sounds following the sound switch.
   auto* aiPlayer = enemy->GetComponent<AIPlayer>();
   if (!aiPlayer) aiPlayer = enemy->AddComponent<AIPlayer>();
+  AudioVolumeRunTimeManager::Follow(*enemy);
   aiPlayer->SetAIPlayerHp(data.health);
 
   auto* ai = enemy->GetComponent<kits::ai::EnemyAI>();

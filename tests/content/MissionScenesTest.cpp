@@ -5,6 +5,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 #include <vector>
@@ -142,6 +146,40 @@ class MissionSceneTest : public SceneTest, public ::testing::WithParamInterface<
 
   std::vector<Level> levels;
 };
+
+// Every sound a scene or template plays (impacts, pick-ups, charges, grenades) follows the player's
+// sound or music switch. The audio manager's own sources follow it through the manager, and the
+// enemy kit's zombies get their follower when the mission spawns them.
+TEST(ContentSounds, EveryAudioSourceFollowsASetting) {
+  namespace fs = std::filesystem;
+  std::vector<std::string> unswitched;
+  std::function<void(const nlohmann::json&, const std::string&, bool)> walk =
+      [&](const nlohmann::json& node, const std::string& where, bool managed) {
+        bool source = false, follows = false;
+        for (const auto& c : node.value("components", nlohmann::json::array())) {
+          const std::string type = c.value("type", "");
+          source |= type == "AudioSource";
+          follows |= type == "AudioVolumeRunTimeManager";
+          managed |= type == "AudioManager" || type == "EnemyAI";
+        }
+        const std::string here = where + "/" + node.value("name", node.value("template", "?"));
+        if (source && !follows && !managed) unswitched.push_back(here);
+        for (const auto& child : node.value("children", nlohmann::json::array())) walk(child, here, managed);
+      };
+  for (const auto& entry : fs::recursive_directory_iterator(OUTBREAK_TEST_CONTENT_DIR)) {
+    const auto ext = entry.path().extension();
+    if (ext != ".prefab" && ext != ".scene") continue;
+    std::ifstream in(entry.path());
+    nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+    ASSERT_FALSE(doc.is_discarded()) << entry.path();
+    const std::string file = fs::relative(entry.path(), OUTBREAK_TEST_CONTENT_DIR).generic_string();
+    if (doc.contains("objects"))
+      for (const auto& object : doc["objects"]) walk(object, file, false);
+    else
+      walk(doc, file, false);
+  }
+  EXPECT_TRUE(unswitched.empty()) << "plays whatever the sound switch says: " << testing::PrintToString(unswitched);
+}
 
 TEST_P(MissionSceneTest, HasEveryObjectTheMissionLooksUp) {
   for (const char* path : {"Player", "GameManager", "Spawn Pool", "LookPad", "UIRoot/EnemyInstructions",

@@ -12,6 +12,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/tween/TweenAnimation.h"
 #include "engine/ui/UI.h"
+#include "game/audio/AudioManager.h"
 #include "game/core/ResourceManager.h"
 #include "game/core/UIBattleData.h"
 #include "game/core/UIWeaponData.h"
@@ -47,6 +48,7 @@ class WeaponTest : public testing_support::EngineTest {
     engine::ui::RegisterUIComponents();
     kits::fps::RegisterFpsComponents();
     kits::touch::RegisterTouchComponents();
+    RegisterGameAudioComponents();  // the pick-ups' sounds follow the sound switch
     RegisterWeaponComponents();
     game::mission::RegisterMissionComponents();
     ASSERT_TRUE(ResourceManager::Instance().LoadWeaponAttributes());
