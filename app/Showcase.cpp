@@ -1,5 +1,7 @@
 #include "app/Showcase.h"
 
+#include "app/runtime/GameRuntime.h"
+
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -192,7 +194,7 @@ ShowcaseResult StartShowcaseMission(std::string_view scene, const ShowcaseOption
     result.error = "showcase: '" + std::string(scene) + "' is not a mission scene (Scene12, Scene23, Scene42, Scene44)";
     return result;
   }
-  game::mission::RegisterMissionRuntime();
+  outbreak::RegisterGameRuntime();  // the mission scenes carry the HUD and the window layer too
   game::mission::MissionOptions mission;
   mission.map = map;
   mission.level = o.level;

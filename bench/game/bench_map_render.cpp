@@ -24,6 +24,7 @@
 #include <thread>
 
 #include "app/Showcase.h"
+#include "app/runtime/GameRuntime.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
@@ -55,7 +56,7 @@ struct Session {
 
   Session(int count, bool gles) {
     Log::SetEcho(false);
-    game::mission::RegisterMissionRuntime();
+    outbreak::RegisterGameRuntime();
     if (!std::getenv("SDL_VIDEODRIVER") && !Platform::HasDisplay()) setenv("SDL_VIDEODRIVER", "offscreen", 1);
     if (!std::getenv("SDL_AUDIODRIVER")) setenv("SDL_AUDIODRIVER", "dummy", 1);
     EngineConfig config;

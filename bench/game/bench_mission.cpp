@@ -11,6 +11,7 @@
 #include <numeric>
 #include <vector>
 
+#include "app/runtime/GameRuntime.h"
 #include "engine/core/Engine.h"
 #include "engine/core/HeadlessDriver.h"
 #include "engine/core/Log.h"
@@ -39,7 +40,7 @@ void BM_WholeMission_Map3Level11(benchmark::State& state) {
     engine::Engine engine(config);
     engine::HeadlessDriver driver(engine, 1.0f / 60.0f);
     game::ResourceManager::Instance().ClearCache();
-    game::mission::RegisterMissionRuntime();
+    outbreak::RegisterGameRuntime();
 
     game::mission::MissionOptions o;
     o.map = 3;

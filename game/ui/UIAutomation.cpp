@@ -57,13 +57,12 @@ std::vector<GameObject*> OpenWindowRoots() {
   if (mission && mission->UIFrontMain) layers.push_back(mission->UIFrontMain->gameObject());
 
   std::vector<GameObject*> out;
-  // The scene's own canvases (the main menu, the HUD) first, as drawn.
+  // The scene's own canvases (the main menu, the HUD) first, as drawn. A canvas that is itself a
+  // window layer is listed with its windows below; one that holds a layer among its own controls (the
+  // mission's HUD holds "UIRootMain") is listed too, for those controls.
   for (engine::ui::Canvas* canvas : engine::ui::UISystem::Get().RootCanvases()) {
     GameObject* go = canvas->gameObject();
-    bool isLayer = std::any_of(layers.begin(), layers.end(), [go](GameObject* layer) {
-      return layer == go || layer->transform()->IsChildOf(go->transform());
-    });
-    if (!isLayer) out.push_back(go);
+    if (std::find(layers.begin(), layers.end(), go) == layers.end()) out.push_back(go);
   }
   if (menu) {
     AddWindows(menu->uiRootBack.get(), out);

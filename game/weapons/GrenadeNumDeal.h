@@ -2,11 +2,11 @@
 
 namespace game {
 
-/// The thrown grenade: counts a grenade off the save each time it is thrown. The first activation
-/// is the object being prepared (pooled), not a throw.
+/// The thrown grenade: counts a grenade off the save each time it is thrown, that is each time it
+/// becomes active (a pooled grenade waits inactive until it is thrown).
 class GrenadeNumDeal : public engine::Component {
  public:
-  int32_t i = 0;  ///< activations seen
+  int32_t i = 0;  ///< throws counted
   void OnEnable() override;
 };
 

@@ -29,7 +29,8 @@ class ReloadTimeLookPad : public engine::MonoBehaviour, public engine::ui::IPoin
 
   /// A reload started: the ring replaces the crosshair for the held weapon's reload time.
   void OnStartReload();
-  /// Buys a magazine when the spare rounds are gone or the magazine is full, and cash allows.
+  /// Buys a magazine when the held weapon is not full, has no spare rounds and cash allows; shows
+  /// the price paid on the HUD.
   void OnPointerDown(engine::ui::PointerEventData& e) override;
 
   void Awake() override;

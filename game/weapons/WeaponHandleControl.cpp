@@ -340,13 +340,11 @@ void WeaponHandleControl::EndGrenadeThrow() {
 // ---- thrown grenade -----------------------------------------------------------------------
 
 void GrenadeNumDeal::OnEnable() {
+  // Every activation is a throw: the pool builds its spare grenades asleep and wakes one only to
+  // throw it, and without a pool each throw builds a new one.
   if (WeaponHandleControl* control = WeaponHandleControl::Instance) {
-    if (i == 0) {
-      i = 1;
-    } else {
-      control->ReduceGrenadeNum();
-      ++i;
-    }
+    control->ReduceGrenadeNum();
+    ++i;
   }
   if (AudioManager::instance) AudioManager::instance->PlayEffect(SoundType::Sound_FireInTheHole);
 }

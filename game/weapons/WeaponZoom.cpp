@@ -230,11 +230,12 @@ void ReloadTimeLookPad::OnPointerDown(engine::ui::PointerEventData&) {
   if (!control) return;
   int cap = control->GetCurrentWeaponMaxAmmoCount();
   if (cap <= 0) return;  // nothing held
-  int price = 2 * cap;
-  if (ArchiveData::Instance().GetPlayerCash() < price) return;
-  if (!(control->GetCurrentWeaponItemAmmoClipCount() == 0 || control->GetWeaponItemAmmoCount() == cap)) return;
-  if (BattleHud* hud = BattleHud::Current()) hud->BuyBulletShowUI("-" + std::to_string(price));
-  UIBattleAmmo::BuyBullet();
+  // The pad is where the player aims: a press buys a magazine only when the held weapon needs a
+  // reload its spare rounds cannot pay for. A full magazine or rounds in reserve cost nothing.
+  if (control->GetCurrentWeaponItemAmmoClipCount() > 0 || control->GetWeaponItemAmmoCount() >= cap) return;
+  // The price shows only when it was paid.
+  if (!UIBattleAmmo::BuyBullet()) return;
+  if (BattleHud* hud = BattleHud::Current()) hud->BuyBulletShowUI("-" + std::to_string(2 * cap));
 }
 
 // ---- ZoomReload ---------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/Showcase.h"
+#include "app/runtime/GameRuntime.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/nav/NavComponents.h"
@@ -56,7 +57,7 @@ class ShowcaseTest : public testing_support::EngineTest {
   }
   void SetUp() override {
     EngineTest::SetUp();
-    game::mission::RegisterMissionRuntime();  // the scenes carry the player's kit and the controller
+    outbreak::RegisterGameRuntime();  // the scenes carry the player's kit, the controller and the HUD
   }
   // The scene without its mission: the controller is switched off before its first frame.
   void Load(const char* scene) {

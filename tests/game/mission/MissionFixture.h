@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "app/runtime/GameRuntime.h"
 #include "engine/core/Engine.h"
 #include "engine/core/HeadlessDriver.h"
 #include "engine/core/Log.h"
@@ -21,7 +22,7 @@ class MissionTest : public testing_support::EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    game::mission::RegisterMissionRuntime();
+    outbreak::RegisterGameRuntime();  // the mission scenes carry the HUD and the window layer too
     game::ResourceManager::Instance().ClearCache();
     auto& map = game::UIMapData::Instance();
     map.currentMap = 0;

@@ -146,20 +146,20 @@ TEST_F(WeaponHandleControlTest, AThrowSwitchesBackAfterItsTimerOnce) {
   Bus().RemoveEventListener(EventStringEnum::OnGrenadeNumChanged, token);
 }
 
-TEST_F(WeaponHandleControlTest, TheThrownGrenadeCountsFromItsSecondActivation) {
-  archive.SetGrenadeNum(2);
+TEST_F(WeaponHandleControlTest, EveryActivationOfTheThrownGrenadeCountsAThrow) {
+  archive.SetGrenadeNum(3);
   StartMission();
+  int version = archive.GetLocalSavedVersion();
   GameObject* thrown = GameObject::Create("ThrownGrenade");
-  auto* deal = thrown->AddComponent<GrenadeNumDeal>();  // prepared: the first activation
+  auto* deal = thrown->AddComponent<GrenadeNumDeal>();  // the first throw
   EXPECT_EQ(deal->i, 1);
   EXPECT_EQ(archive.GetGrenadeNum(), 2);
-  int version = archive.GetLocalSavedVersion();
   for (int expected : {1, 0, 0}) {
     thrown->SetActive(false);
     thrown->SetActive(true);
     EXPECT_EQ(archive.GetGrenadeNum(), expected);  // never below 0
   }
-  EXPECT_EQ(archive.GetLocalSavedVersion(), version + 3);
+  EXPECT_EQ(archive.GetLocalSavedVersion(), version + 4);
   EXPECT_FALSE(player->Attack.TryStart());  // no shot or throw for 2 s
   driver->RunFor(2.05f);
   EXPECT_TRUE(player->Attack.TryStart());

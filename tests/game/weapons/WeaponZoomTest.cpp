@@ -158,19 +158,23 @@ TEST_F(WeaponZoomTest, ReloadRingFollowsRealTimeAtThirtyFramesPerSecond) {
   EXPECT_NEAR(fill->fillAmount(), 0.5f, 0.02f);  // ... still half full
 }
 
-TEST_F(WeaponZoomTest, PadBuysAMagazineWhenSpareRoundsAreGoneOrTheMagazineIsFull) {
+// Every aiming touch lands on the pad: it buys only when a reload is due and the spare rounds
+// cannot pay for it, and the HUD shows a price only when it was paid.
+TEST_F(WeaponZoomTest, PadBuysAMagazineOnlyWhenAReloadNeedsOne) {
   struct Case {
     const char* label;
     int loaded, spare, cash;
-    bool shown, bought;
+    bool bought;
   };
   // MP5K: magazine 30, price 60.
   const Case cases[] = {
-      {"FullMagazineSpareLeft", 30, 50, 1000, true, true},
-      {"OutOfSpare", 12, 0, 1000, true, true},
-      {"PartlyLoadedWithSpare", 12, 50, 1000, false, false},
-      {"CashExactlyThePrice", 30, 0, 60, true, false},  // the HUD shows the price, nothing is bought
-      {"TooLittleCash", 30, 0, 59, false, false},
+      {"FullMagazineSpareLeft", 30, 50, 1000, false},
+      {"FullMagazineNoSpare", 30, 0, 1000, false},
+      {"PartlyLoadedWithSpare", 12, 50, 1000, false},
+      {"OutOfSpare", 12, 0, 1000, true},
+      {"Empty", 0, 0, 1000, true},
+      {"CashExactlyThePrice", 12, 0, 60, false},
+      {"TooLittleCash", 12, 0, 59, false},
   };
   StartWithHud("MP5K", "MP5K");
   for (const Case& c : cases) {
@@ -181,7 +185,7 @@ TEST_F(WeaponZoomTest, PadBuysAMagazineWhenSpareRoundsAreGoneOrTheMagazineIsFull
     ArchiveData::Instance().SetPlayerCash(c.cash);
     engine::ui::PointerEventData e;
     pad->OnPointerDown(e);
-    EXPECT_EQ(hooks.bulletTexts, c.shown ? std::vector<std::string>{"-60"} : std::vector<std::string>{});
+    EXPECT_EQ(hooks.bulletTexts, c.bought ? std::vector<std::string>{"-60"} : std::vector<std::string>{});
     EXPECT_EQ(Spare("MP5K"), c.bought ? c.spare + 30 : c.spare);
     EXPECT_EQ(ArchiveData::Instance().GetPlayerCash(), c.bought ? c.cash - 60 : c.cash);
   }
