@@ -5,6 +5,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <ext/pb_ds/assoc_container.hpp>
+#include <ext/pb_ds/tree_policy.hpp>
+
 #include <algorithm>
 
 namespace backend {
@@ -76,6 +79,12 @@ class Transaction {
   bool done_ = false;
 };
 
+// A board's entries in board order, (-value, seq), with subtree sizes: the entry at a rank and the
+// rank of an entry in O(log n). The standard library's policy tree keeps the sizes for us.
+using RankTree =
+    __gnu_pbds::tree<std::pair<int64_t, int64_t>, __gnu_pbds::null_type, std::less<std::pair<int64_t, int64_t>>,
+                     __gnu_pbds::rb_tree_tag, __gnu_pbds::tree_order_statistics_node_update>;
+
 constexpr const char* kPlayerColumns =
     "id, playfab_id, COALESCE(display_name, ''), created_ms, last_login_ms, country_code, data_version";
 }  // namespace
@@ -101,6 +110,22 @@ void MakePrivate(const std::filesystem::path& file) {
   }
 }
 }  // namespace
+
+struct Store::RankIndex {
+  RankTree tree;
+  static std::pair<int64_t, int64_t> Key(int64_t value, int64_t seq) { return {-value, seq}; }
+};
+
+Store::RankIndex& Store::Ranks(int64_t stat) {
+  auto& slot = ranks_[stat];
+  if (!slot) {
+    slot = std::make_unique<RankIndex>();
+    Stmt q(*this, "SELECT value, seq FROM statistics WHERE stat = ?1");
+    q.Bind(1, stat);
+    while (q.Step()) slot->tree.insert(RankIndex::Key(q.Int(0), q.Int(1)));
+  }
+  return *slot;
+}
 
 Store::Store(const std::filesystem::path& file) {
   MakePrivate(file);
@@ -402,8 +427,20 @@ void Store::UpdateStatistics(int64_t player, const std::vector<StatWrite>& write
   std::lock_guard lock(mutex_);
   Transaction tx(db_);
   int64_t seq = nextSeq_;
+  struct Move {
+    int64_t stat;
+    std::optional<std::pair<int64_t, int64_t>> before;
+  };
+  std::vector<Move> moves;
   for (const auto& w : writes) {
     int64_t stat = *StatId(w.name, true);
+    Move move{stat, std::nullopt};
+    {
+      Stmt old(*this, "SELECT value, seq FROM statistics WHERE stat = ?1 AND player = ?2");
+      old.Bind(1, stat).Bind(2, player);
+      if (old.Step()) move.before = RankIndex::Key(old.Int(0), old.Int(1));
+    }
+    moves.push_back(move);
     // Resending the same value keeps the player's place among equal scores.
     Stmt(*this,
          "INSERT INTO statistics(stat, player, value, seq, updated_ms) VALUES(?1, ?2, ?3, ?4, ?5) "
@@ -417,8 +454,21 @@ void Store::UpdateStatistics(int64_t player, const std::vector<StatWrite>& write
         .Bind(5, nowMs)
         .Run();
   }
+  // Where each entry is now, read inside the transaction; the index changes only once it commits.
+  std::vector<std::pair<int64_t, int64_t>> after;
+  for (size_t i = 0; i < writes.size(); ++i) {
+    Stmt now(*this, "SELECT value, seq FROM statistics WHERE stat = ?1 AND player = ?2");
+    now.Bind(1, moves[i].stat).Bind(2, player);
+    after.push_back(now.Step() ? RankIndex::Key(now.Int(0), now.Int(1)) : std::pair<int64_t, int64_t>{});
+  }
   tx.Commit();
   nextSeq_ = seq;
+  for (size_t i = 0; i < moves.size(); ++i) {
+    auto it = ranks_.find(moves[i].stat);
+    if (it == ranks_.end()) continue;  // not read yet: built whole on first read
+    if (moves[i].before) it->second->tree.erase(*moves[i].before);
+    it->second->tree.insert(after[i]);
+  }
 }
 
 int32_t Store::StatisticVersion(const std::string& name) {
@@ -498,13 +548,10 @@ std::vector<BoardRow> Store::Leaderboard(const std::string& name, int64_t start,
   std::lock_guard lock(mutex_);
   auto stat = StatId(name, false);
   if (!stat) return {};
-  // The row at `start`, found on the index alone (it covers value, seq and the key), then a seek.
-  Stmt at(*this,
-          "SELECT value, seq FROM statistics INDEXED BY statistics_rank WHERE stat = ?1 "
-          "ORDER BY value DESC, seq ASC LIMIT 1 OFFSET ?2");
-  at.Bind(1, *stat).Bind(2, start);
-  if (!at.Step()) return {};
-  auto rows = Forward(*stat, at.Int(0), at.Int(1), true, count);
+  const RankTree& tree = Ranks(*stat).tree;
+  if (start < 0 || static_cast<uint64_t>(start) >= tree.size()) return {};
+  const auto at = *tree.find_by_order(static_cast<size_t>(start));
+  auto rows = Forward(*stat, -at.first, at.second, true, count);
   Number(rows, start);
   return rows;
 }
@@ -517,13 +564,7 @@ std::vector<BoardRow> Store::LeaderboardAround(const std::string& name, int64_t 
   own.Bind(1, *stat).Bind(2, player);
   if (!own.Step()) return {};
   int64_t value = own.Int(0), seq = own.Int(1);
-  Stmt above(
-      *this,
-      "SELECT (SELECT COUNT(*) FROM statistics INDEXED BY statistics_rank WHERE stat = ?1 AND value > ?2) + "
-      "(SELECT COUNT(*) FROM statistics INDEXED BY statistics_rank WHERE stat = ?1 AND value = ?2 AND seq < ?3)");
-  above.Bind(1, *stat).Bind(2, value).Bind(3, seq);
-  above.Step();
-  int64_t rank = above.Int(0);
+  const int64_t rank = static_cast<int64_t>(Ranks(*stat).tree.order_of_key(RankIndex::Key(value, seq)));
   auto up = Backward(*stat, value, seq, count - 1);
   auto down = Forward(*stat, value, seq, true, count);  // the player first
   // Centre on the player; near either end, fill the window from the other side.
@@ -543,6 +584,7 @@ void Store::BulkInsertStatistics(const std::string& name, const std::vector<std:
   std::lock_guard lock(mutex_);
   Transaction tx(db_);
   int64_t stat = *StatId(name, true);
+  ranks_.erase(stat);  // rebuilt on the next read
   for (const auto& [player, value] : rows)
     Stmt(*this, "INSERT OR REPLACE INTO statistics(stat, player, value, seq, updated_ms) VALUES(?1, ?2, ?3, ?4, ?5)")
         .Bind(1, stat)

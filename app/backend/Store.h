@@ -118,7 +118,9 @@ class Store {
   void UpdateStatistics(int64_t player, const std::vector<StatWrite>& writes, int64_t nowMs);
   /// The board's current version (0 for a statistic never written).
   int32_t StatisticVersion(const std::string& name);
-  /// Rows [start, start+count) by value descending, earlier write first on ties.
+  /// Rows [start, start+count) by value descending, earlier write first on ties. The row at
+  /// `start` comes from the board's rank index in O(log n), the rows after it from an index range
+  /// scan: the cost does not grow with the offset.
   std::vector<BoardRow> Leaderboard(const std::string& name, int64_t start, int count);
   /// `count` rows centred on `player`; empty when the player has no value on the board.
   std::vector<BoardRow> LeaderboardAround(const std::string& name, int64_t player, int count);
@@ -129,8 +131,11 @@ class Store {
   /// Makes `count` bare players "<prefix><i>" (also their display names) in one transaction; their ids.
   std::vector<int64_t> InsertPlayersForBulk(const std::string& prefix, int count, int64_t nowMs);
 
+  struct RankIndex;  // a board's order with ranks; defined in the .cpp
+
  private:
   class Stmt;
+  RankIndex& Ranks(int64_t stat);
   sqlite3_stmt* Prepare(const char* sql);
   void Exec(const char* sql);
   std::optional<PlayerRow> PlayerWhere(const char* sql, const std::string* text, int64_t id);
@@ -140,6 +145,8 @@ class Store {
   static void ReadBoardRows(Stmt& q, std::vector<BoardRow>& rows);
 
   std::mutex mutex_;
+  // Built from the table on a board's first read, kept up to date by every write after it.
+  std::map<int64_t, std::unique_ptr<RankIndex>> ranks_;
   sqlite3* db_ = nullptr;
   std::map<std::string, sqlite3_stmt*> statements_;
   int64_t nextSeq_ = 1;

@@ -1,5 +1,6 @@
-// The local backend on loopback: logins and statistic writes from several client threads, and a
-// 100-row leaderboard page over 100,000 players (through HTTP and straight from the store).
+// The local backend on loopback: logins and statistic writes from several client threads, and
+// 100-row leaderboard pages at the top, middle and end of boards of 100,000 and 1,000,000 players
+// (through HTTP and straight from the store).
 #include <benchmark/benchmark.h>
 #include <httplib.h>
 #include <unistd.h>
@@ -10,6 +11,7 @@
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <random>
+#include <set>
 
 #include "app/backend/BackendServer.h"
 
@@ -84,26 +86,41 @@ void BM_UpdateStatistic(benchmark::State& state) {
 }
 BENCHMARK(BM_UpdateStatistic)->Threads(1)->Threads(4)->Threads(8)->UseRealTime();
 
-// 100,000 players on one board, loaded once.
-void Populate() {
-  static std::once_flag once;
-  std::call_once(once, [] {
-    auto& store = BenchServer::Get().server->store();
-    auto ids = store.InsertPlayersForBulk("BIG", 100000, 1700000000000);
-    std::vector<std::pair<int64_t, int32_t>> rows;
-    std::mt19937 rng(7);
-    for (int64_t id : ids) rows.emplace_back(id, static_cast<int32_t>(rng() % 1000000));
-    store.BulkInsertStatistics("BigBoard", rows, 1700000000000);
-  });
+// Boards of 100,000 and 1,000,000 players, each loaded once, in the same store.
+constexpr int kSmallBoard = 100000;
+constexpr int kLargeBoard = 1000000;
+
+std::string BoardName(int players) { return "Board" + std::to_string(players); }
+
+void Populate(int players) {
+  static std::mutex m;
+  static std::set<int> done;
+  std::lock_guard lock(m);
+  if (!done.insert(players).second) return;
+  auto& store = BenchServer::Get().server->store();
+  auto ids = store.InsertPlayersForBulk("P" + std::to_string(players) + "-", players, 1700000000000);
+  std::vector<std::pair<int64_t, int32_t>> rows;
+  std::mt19937 rng(7);
+  // Fewer distinct values than players, so ties are common as on a real board.
+  for (int64_t id : ids) rows.emplace_back(id, static_cast<int32_t>(rng() % (players / 4)));
+  store.BulkInsertStatistics(BoardName(players), rows, 1700000000000);
+  store.Leaderboard(BoardName(players), 0, 1);  // whatever an index needs is built here, not timed
+}
+
+// Top, middle and last page of each board: the page's cost must not grow with its offset.
+void PageArgs(benchmark::internal::Benchmark* b) {
+  for (int players : {kSmallBoard, kLargeBoard})
+    for (int start : {0, players / 2, players - 100}) b->Args({players, start});
 }
 
 void BM_GetLeaderboard100Http(benchmark::State& state) {
-  Populate();
+  const int players = static_cast<int>(state.range(0));
+  Populate(players);
   auto c = Connect();
   std::string ticket = Login(*c, "bench-reader");
   httplib::Headers h = {{"X-Authorization", ticket}};
-  json body = {{"StatisticName", "BigBoard"},
-               {"StartPosition", state.range(0)},
+  json body = {{"StatisticName", BoardName(players)},
+               {"StartPosition", state.range(1)},
                {"MaxResultsCount", 100},
                {"ProfileConstraints", {{"ShowDisplayName", true}}}};
   std::string text = body.dump();
@@ -113,22 +130,38 @@ void BM_GetLeaderboard100Http(benchmark::State& state) {
     benchmark::DoNotOptimize(res->body.data());
   }
 }
-BENCHMARK(BM_GetLeaderboard100Http)->Arg(0)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GetLeaderboard100Http)->Apply(PageArgs)->Unit(benchmark::kMillisecond);
 
 void BM_StoreLeaderboard100(benchmark::State& state) {
-  Populate();
+  const int players = static_cast<int>(state.range(0));
+  Populate(players);
   auto& store = BenchServer::Get().server->store();
-  for (auto _ : state) benchmark::DoNotOptimize(store.Leaderboard("BigBoard", state.range(0), 100));
+  for (auto _ : state) benchmark::DoNotOptimize(store.Leaderboard(BoardName(players), state.range(1), 100));
 }
-BENCHMARK(BM_StoreLeaderboard100)->Arg(0)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StoreLeaderboard100)->Apply(PageArgs)->Unit(benchmark::kMillisecond);
 
+// Around a player at the top, the middle and the bottom.
 void BM_StoreLeaderboardAround100(benchmark::State& state) {
-  Populate();
+  const int players = static_cast<int>(state.range(0));
+  Populate(players);
   auto& store = BenchServer::Get().server->store();
-  auto mid = store.Leaderboard("BigBoard", 50000, 1);
-  int64_t player = mid.empty() ? 0 : mid[0].player.id;
-  for (auto _ : state) benchmark::DoNotOptimize(store.LeaderboardAround("BigBoard", player, 100));
+  auto at = store.Leaderboard(BoardName(players), state.range(1), 1);
+  int64_t player = at.empty() ? 0 : at[0].player.id;
+  for (auto _ : state) benchmark::DoNotOptimize(store.LeaderboardAround(BoardName(players), player, 100));
 }
-BENCHMARK(BM_StoreLeaderboardAround100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StoreLeaderboardAround100)->Apply(PageArgs)->Unit(benchmark::kMillisecond);
+
+// A score written on a full board, which has to keep any rank index up to date.
+void BM_StoreUpdateStatisticOnLargeBoard(benchmark::State& state) {
+  Populate(kLargeBoard);
+  auto& store = BenchServer::Get().server->store();
+  auto row = store.Leaderboard(BoardName(kLargeBoard), kLargeBoard / 2, 1);
+  int64_t player = row.empty() ? 0 : row[0].player.id;
+  std::mt19937 rng(3);
+  for (auto _ : state)
+    store.UpdateStatistics(player, {{BoardName(kLargeBoard), static_cast<int32_t>(rng() % (kLargeBoard / 4))}},
+                           1700000000000);
+}
+BENCHMARK(BM_StoreUpdateStatisticOnLargeBoard)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/prefs/PreferenceStore.h"
@@ -39,23 +40,33 @@ std::vector<std::string> Keys() {
   return keys;
 }
 
-// Reports median and p99 of the per-call times; the mean alone hides the slow tail.
+// Reports mean, median, p99, p99.9 and max of the per-call times; the mean alone hides the slow tail.
 void ReportPercentiles(benchmark::State& state, std::vector<double>& micros) {
   if (micros.empty()) return;
   std::sort(micros.begin(), micros.end());
   auto at = [&](double q) { return micros[std::min(micros.size() - 1, static_cast<size_t>(q * micros.size()))]; };
+  double sum = 0;
+  for (double m : micros) sum += m;
+  state.counters["mean_us"] = sum / static_cast<double>(micros.size());
   state.counters["median_us"] = at(0.50);
   state.counters["p99_us"] = at(0.99);
   state.counters["p999_us"] = at(0.999);
   state.counters["max_us"] = micros.back();
 }
 
+// `burst` > 0: writes come in bursts of that many with a pause of `pauseMs` between, untimed, as
+// the game writes (a purchase, a mission's end); 0: back to back without end.
 template <typename Write>
-void TimeWrites(benchmark::State& state, Write&& write) {
+void TimeWrites(benchmark::State& state, Write&& write, int burst = 0, int pauseMs = 0) {
   std::vector<double> micros;
   micros.reserve(1 << 16);
   int i = 0;
   for (auto _ : state) {
+    if (burst > 0 && i > 0 && i % burst == 0) {
+      state.PauseTiming();
+      std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
+      state.ResumeTiming();
+    }
     const auto start = std::chrono::steady_clock::now();
     write(i);
     const auto end = std::chrono::steady_clock::now();
@@ -65,6 +76,9 @@ void TimeWrites(benchmark::State& state, Write&& write) {
   ReportPercentiles(state, micros);
 }
 
+constexpr int kBurst = 50;
+constexpr int kPauseMs = 30;
+
 void BM_PreferenceStoreSetInt(benchmark::State& state) {
   ScratchDir dir("sqlite");
   engine::PreferenceStore store(dir.Path() / "prefs.db");
@@ -73,6 +87,16 @@ void BM_PreferenceStoreSetInt(benchmark::State& state) {
   TimeWrites(state, [&](int i) { store.SetInt(keys[i % kEntries], i); });
 }
 BENCHMARK(BM_PreferenceStoreSetInt)->MinTime(2.0);
+
+void BM_PreferenceStoreSetIntInBursts(benchmark::State& state) {
+  ScratchDir dir("sqlite-bursts");
+  engine::PreferenceStore store(dir.Path() / "prefs.db");
+  const auto keys = Keys();
+  for (int i = 0; i < kEntries; ++i) store.SetInt(keys[i], i);
+  TimeWrites(
+      state, [&](int i) { store.SetInt(keys[i % kEntries], i); }, kBurst, kPauseMs);
+}
+BENCHMARK(BM_PreferenceStoreSetIntInBursts)->Iterations(20000);
 
 // Reads go to the file every time, so their cost matters to code that reads a setting per frame.
 void BM_PreferenceStoreGetInt(benchmark::State& state) {
@@ -113,5 +137,15 @@ void BM_RewriteWholeFileSetInt(benchmark::State& state) {
   TimeWrites(state, [&](int i) { store.SetInt(keys[i % kEntries], i); });
 }
 BENCHMARK(BM_RewriteWholeFileSetInt)->MinTime(2.0);
+
+void BM_RewriteWholeFileSetIntInBursts(benchmark::State& state) {
+  ScratchDir dir("rewrite-bursts");
+  RewriteWholeFileStore store(dir.Path() / "prefs.txt");
+  const auto keys = Keys();
+  for (int i = 0; i < kEntries; ++i) store.SetInt(keys[i], i);
+  TimeWrites(
+      state, [&](int i) { store.SetInt(keys[i % kEntries], i); }, kBurst, kPauseMs);
+}
+BENCHMARK(BM_RewriteWholeFileSetIntInBursts)->Iterations(5000);
 
 }  // namespace

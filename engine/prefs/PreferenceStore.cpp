@@ -3,15 +3,20 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <climits>
 #include <cmath>
+#include <condition_variable>
 #include <cstdlib>
 #include <ctime>
 #include <exception>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <system_error>
+#include <thread>
 #include <utility>
 
 #include "engine/core/Log.h"
@@ -26,6 +31,15 @@ constexpr int kSchemaVersion = 1;
 constexpr int kApplicationId = 0x4F424652;  // "OBFR": tells our file apart from any other SQLite file.
 constexpr int kBusyTimeoutMs = 2000;        // Covers another process's checkpoint; a frame hitch at worst.
 constexpr size_t kKeyShownInLog = 80;       // Long keys are cut in messages, not in the store.
+// Log pages (4 kB each) after which the checkpointer folds the log back, at the next quiet moment:
+// once no write has come for kQuietTime. A checkpoint syncs, and a sync running beside writes slows
+// them down, so it waits for a pause; the game writes in short bursts.
+constexpr int kCheckpointPages = 256;
+constexpr std::chrono::milliseconds kQuietTime{20};
+// Writes without any pause would let the log grow for ever: past this many pages the writer
+// checkpoints itself, one slow write in thousands, so the log stays bounded (32 MB).
+constexpr int kWriterCheckpointPages = 8192;
+constexpr int kLogSizeLimit = 4 << 20;  // Bytes the log is cut back to once it restarts.
 
 // One b-tree keyed by the name: a write touches one leaf page. The value column has no declared
 // type, so an int stays INTEGER, a float REAL and a string TEXT exactly as bound.
@@ -123,6 +137,11 @@ std::optional<OpenFailure> Attempt(const std::filesystem::path& file, sqlite3*& 
   if (text != "wal") return OpenFailure{"journal mode stays '" + text + "', WAL is needed", false};
   // With WAL a commit is written (not synced) to the log: safe against a killed process, and fast.
   if (auto f = Exec(db, "PRAGMA synchronous=NORMAL")) return f;
+  // No checkpoint inside a commit: that is where a write would wait for the disk. The store's
+  // checkpointer does it on its own connection (see OnCommit).
+  if (auto f = Exec(db, "PRAGMA wal_autocheckpoint=0")) return f;
+  const std::string limit = "PRAGMA journal_size_limit=" + std::to_string(kLogSizeLimit);
+  if (auto f = SingleText(db, limit.c_str(), text)) return f;
 
   // Set up under the write lock, so two stores opening a new file agree on it.
   if (auto f = Exec(db, "BEGIN IMMEDIATE")) return f;
@@ -201,9 +220,103 @@ struct ResetOnExit {
 
 }  // namespace
 
-PreferenceStore::PreferenceStore(std::filesystem::path file) : path_(std::move(file)) { Open(); }
+// Folds the log back into the file on its own thread and connection. A passive checkpoint takes
+// no lock a writer needs, so the game's writes go on while it syncs.
+class PreferenceStore::Checkpointer {
+  using Clock = std::chrono::steady_clock;
 
-PreferenceStore::~PreferenceStore() { Close(true); }
+ public:
+  explicit Checkpointer(std::filesystem::path file) : file_(std::move(file)), thread_([this] { Run(); }) {}
+  ~Checkpointer() {
+    {
+      std::lock_guard lock(mutex_);
+      stop_ = true;
+    }
+    wake_.notify_one();
+    thread_.join();
+  }
+  Checkpointer(const Checkpointer&) = delete;
+  Checkpointer& operator=(const Checkpointer&) = delete;
+
+  /// Called by the writer after a commit that left a long log. Wakes the thread only when it sleeps:
+  /// a wake per write would cost each write a context switch.
+  void Request() {
+    if (wanted_.exchange(true, std::memory_order_acq_rel)) return;
+    std::lock_guard lock(mutex_);
+    wake_.notify_one();
+  }
+  /// Called by the writer after each commit.
+  void NoteCommit() { lastCommit_.store(Clock::now().time_since_epoch().count(), std::memory_order_relaxed); }
+
+ private:
+  void Run() {
+    sqlite3* db = nullptr;
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      wake_.wait(lock, [this] { return stop_ || wanted_.load(std::memory_order_acquire); });
+      // Wait for the writes to pause.
+      for (;;) {
+        const auto last = Clock::time_point(Clock::duration(lastCommit_.load(std::memory_order_relaxed)));
+        const auto quiet = Clock::now() - last;
+        if (stop_ || quiet >= kQuietTime) break;
+        wake_.wait_for(lock, kQuietTime - quiet);
+      }
+      if (stop_) break;
+      wanted_.store(false, std::memory_order_release);
+      lock.unlock();
+      if (!db &&
+          sqlite3_open_v2(file_.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        db = nullptr;
+      }
+      // A busy or failed checkpoint is tried again at the next full log; the data is safe in the log.
+      if (db) sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+      lock.lock();
+    }
+    if (db) {
+      // The game's connection checkpoints at close; this one must not race it.
+      sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+      sqlite3_close(db);
+    }
+  }
+
+  std::filesystem::path file_;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  bool stop_ = false;
+  std::atomic<bool> wanted_{false};
+  std::atomic<Clock::rep> lastCommit_{0};
+  std::thread thread_;
+};
+
+int PreferenceStore::OnCommit(void* self, sqlite3* db, const char*, int logPages) {
+  auto* store = static_cast<PreferenceStore*>(self);
+  if (store->checkpointer_) store->checkpointer_->NoteCommit();
+  if (logPages < kCheckpointPages) return SQLITE_OK;
+  if (logPages >= kWriterCheckpointPages) {
+    // Never waiting for the checkpointer: if it is at work, the log is being folded back already.
+    sqlite3_busy_timeout(db, 0);
+    sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    return SQLITE_OK;
+  }
+  if (!store->checkpointer_) {
+    store->checkpointer_ = std::make_unique<Checkpointer>(store->path_);
+    store->checkpointer_->NoteCommit();
+  }
+  store->checkpointer_->Request();
+  return SQLITE_OK;
+}
+
+PreferenceStore::PreferenceStore(std::filesystem::path file) : path_(std::move(file)) {
+  Open();
+  sqlite3_wal_hook(db_, &PreferenceStore::OnCommit, this);
+}
+
+PreferenceStore::~PreferenceStore() {
+  checkpointer_.reset();  // its connection goes before ours, whose close folds the log back
+  Close(true);
+}
 
 const std::filesystem::path& PreferenceStore::Path() const { return path_; }
 

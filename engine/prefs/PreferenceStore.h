@@ -8,7 +8,9 @@
 // (WAL, synchronous=NORMAL: a power cut may lose the last writes, never the file's consistency).
 // Failures never throw after construction: they are logged as errors, Gets return the default and
 // a failed Set or Delete leaves the previous entry in place.
-// Not thread-safe: use one store from one thread (the game's main thread).
+// Not thread-safe: use one store from one thread (the game's main thread). A write never waits for
+// the disk: the log of writes is folded back into the file (a checkpoint, which syncs) by a thread
+// of the store's own, on a connection of its own, once the log passes a few hundred pages.
 //
 // Several writes that belong together (a price and what it buys, a reward and the mark that it was
 // taken) go in one Batch: the file then holds all of them or none of them, whatever moment the
@@ -29,6 +31,7 @@
 // so a caller never commits half of what it meant. A batch costs one commit for all its writes, so
 // it is also the fast way to write many keys.
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -123,6 +126,10 @@ class PreferenceStore {
     bool started = false;  // its BEGIN or SAVEPOINT succeeded
   };
   std::vector<Level> levels_;  // open batches, outermost first
+
+  class Checkpointer;  // the thread that folds the log back; started on the first full log
+  std::unique_ptr<Checkpointer> checkpointer_;
+  static int OnCommit(void* store, sqlite3* db, const char* name, int logPages);
 
   std::filesystem::path path_;
   sqlite3* db_ = nullptr;
