@@ -10,6 +10,7 @@ PACKAGES=(
   libglm-dev libsqlite3-dev libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth librsvg2-bin sox libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri
   clang-format libmicrohttpd-dev zlib1g-dev
+  clang libclang-rt-14-dev llvm
 )
 
 missing=()

@@ -7,4 +7,6 @@ export SDL_AUDIODRIVER=dummy
 jobs=$(nproc 2>/dev/null || echo 2)
 cmake --preset ci
 cmake --build --preset ci -j "$jobs"
+# A few seconds of real fuzzing per target (ctest below also replays every committed corpus).
+scripts/fuzz.sh --seconds "${OUTBREAK_FUZZ_SECONDS:-5}"
 ctest --preset ci -j "$jobs"

@@ -94,6 +94,7 @@ namespace {
 // -shm the mode of the database file. Files of an older server are tightened too.
 void MakePrivate(const std::filesystem::path& file) {
   namespace fs = std::filesystem;
+  if (file == ":memory:") return;
   std::error_code ec;
   if (file.has_parent_path()) {
     const bool existed = fs::exists(file.parent_path(), ec);

@@ -57,7 +57,8 @@ struct BoardRow {
 
 class Store {
  public:
-  /// Opens or creates `file`. Throws StoreError with the file and SQLite's message on failure.
+  /// Opens or creates `file` (":memory:": a store that lives in memory only, for fuzzing). Throws
+  /// StoreError with the file and SQLite's message on failure.
   explicit Store(const std::filesystem::path& file);
   ~Store();
   Store(const Store&) = delete;
