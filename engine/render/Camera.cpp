@@ -1,5 +1,7 @@
 #include "engine/render/Camera.h"
 
+#include "engine/render/MeshRenderer.h"
+
 #include <algorithm>
 #include <atomic>
 #include <mutex>
@@ -64,6 +66,7 @@ void Camera::Serialize(Archive& ar) {
   ar.Field("rect", rect);
   std::string target = targetTexturePath;
   ar.Field("targetTexture", target);
+  ar.Field("light", light);
   if (!ar.IsReading()) return;
 
   const std::string& w = ar.where();

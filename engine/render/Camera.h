@@ -14,6 +14,8 @@
 
 namespace engine {
 
+class Light;
+
 /// An offscreen colour (+ depth) target a camera renders into. It is a Texture2D, so the 2D pass
 /// (RawImage, DrawList2D) shows it like any picture; its CPU pixels stay empty.
 /// Data: ".rendertexture" resource, JSON {"width": 256, "height": 256, "depth": true}.
@@ -47,6 +49,9 @@ class Camera : public Component {
   /// Where the camera draws; nullptr: the screen. Shared with whatever shows it (a RawImage).
   std::shared_ptr<RenderTexture> targetTexture;
   std::string targetTexturePath;  ///< resource path when it came from data
+  /// Lights what this camera draws in place of the scene's light, and lights nothing else: a model
+  /// stage keeps its own lighting whatever the scene around it does. Empty: the scene's light.
+  Ref<Light> light;
 
   /// The first enabled, active camera tagged "MainCamera"; nullptr when there is none.
   static Camera* main();

@@ -362,6 +362,7 @@ class Gles3Backend final : public RenderBackend {
   void EndFrame() override;
   void Finish() override { glFinish(); }
   std::shared_ptr<Texture2D> ReadScreen() override;
+  std::shared_ptr<Texture2D> ReadTexture(const RenderTexture& target) override;
   const char* name() const override { return name_.c_str(); }
 
  private:
@@ -952,22 +953,37 @@ void Gles3Backend::Draw2D(std::span<const DrawList2D* const> lists, int width, i
 
 void Gles3Backend::EndFrame() { glBindFramebuffer(GL_FRAMEBUFFER, 0); }
 
+namespace {
+/// The bound framebuffer's pixels as a picture, top row first (GL reads bottom-up).
+std::shared_ptr<Texture2D> ReadBound(int width, int height, bool opaque) {
+  glFinish();  // offscreen swaps do not wait for the GPU
+  std::vector<uint8_t> rows(static_cast<size_t>(width) * height * 4);
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+  if (glGetError() != GL_NO_ERROR) return nullptr;
+  std::vector<uint8_t> flipped(rows.size());
+  size_t stride = static_cast<size_t>(width) * 4;
+  for (int y = 0; y < height; ++y)
+    std::memcpy(&flipped[static_cast<size_t>(height - 1 - y) * stride], &rows[static_cast<size_t>(y) * stride], stride);
+  if (opaque)
+    for (size_t i = 3; i < flipped.size(); i += 4) flipped[i] = 255;
+  auto tex = std::make_shared<Texture2D>();
+  tex->SetPixels(width, height, std::move(flipped));
+  tex->Apply();
+  return tex;
+}
+}  // namespace
+
 std::shared_ptr<Texture2D> Gles3Backend::ReadScreen() {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  glFinish();  // offscreen swaps do not wait for the GPU
-  std::vector<uint8_t> rows(static_cast<size_t>(width_) * height_ * 4);
-  glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
-  if (glGetError() != GL_NO_ERROR) return nullptr;
-  // GL reads bottom-up; Texture2D keeps the top row first. The screen has no alpha to keep.
-  std::vector<uint8_t> flipped(rows.size());
-  size_t stride = static_cast<size_t>(width_) * 4;
-  for (int y = 0; y < height_; ++y)
-    std::memcpy(&flipped[static_cast<size_t>(height_ - 1 - y) * stride], &rows[static_cast<size_t>(y) * stride],
-                stride);
-  for (size_t i = 3; i < flipped.size(); i += 4) flipped[i] = 255;
-  auto tex = std::make_shared<Texture2D>();
-  tex->SetPixels(width_, height_, std::move(flipped));
-  tex->Apply();
+  return ReadBound(width_, height_, true);  // the screen has no alpha to keep
+}
+
+std::shared_ptr<Texture2D> Gles3Backend::ReadTexture(const RenderTexture& target) {
+  auto it = targets_.find(target.uid());
+  if (it == targets_.end() || !it->second.fbo) return nullptr;
+  glBindFramebuffer(GL_FRAMEBUFFER, it->second.fbo);
+  auto tex = ReadBound(it->second.width, it->second.height, false);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
   return tex;
 }
 

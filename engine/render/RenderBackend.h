@@ -110,6 +110,9 @@ class RenderBackend {
   virtual void Finish() {}
   /// The screen as last drawn (top row first), or nullptr when the backend cannot read it.
   virtual std::shared_ptr<Texture2D> ReadScreen() { return nullptr; }
+  /// What was last drawn into `target` (top row first), or nullptr when the backend cannot read it
+  /// or has drawn nothing there.
+  virtual std::shared_ptr<Texture2D> ReadTexture(const RenderTexture& /*target*/) { return nullptr; }
   /// Human-readable renderer name for logs ("llvmpipe ...").
   virtual const char* name() const { return "null"; }
 };

@@ -147,8 +147,13 @@ void Renderer::ApplySceneSettings(const Json& settings) {
 
 void Renderer::RefreshLight() {
   const Light* best = nullptr;
+  auto cameraOwn = [this](const Light* l) {
+    for (const Camera* c : cameras.items)
+      if (c->light.get() == l) return true;
+    return false;
+  };
   for (const Light* l : lights.items)
-    if (!best || l->intensity > best->intensity) best = l;
+    if ((!best || l->intensity > best->intensity) && !cameraOwn(l)) best = l;
   if (!best) return;
   environment_.lightDirection = Vec3::Normalized(best->transform()->forward());
   environment_.lightColor =
@@ -213,6 +218,14 @@ void Renderer::BuildPass(Camera& camera, render::CameraPass& pass) {
   pass.clear = camera.clearFlags;
   pass.background = camera.backgroundColor;
   pass.environment = &environment_;
+  if (const Light* own = camera.light.get(); own && own->isActiveAndEnabled()) {
+    // Passes are drawn as soon as they are built, so one copy serves every camera with a light.
+    cameraEnvironment_ = environment_;
+    cameraEnvironment_.lightDirection = Vec3::Normalized(own->transform()->forward());
+    cameraEnvironment_.lightColor =
+        Color(own->color.r * own->intensity, own->color.g * own->intensity, own->color.b * own->intensity, 1);
+    pass.environment = &cameraEnvironment_;
+  }
   pass.view = camera.RenderViewMatrix();
   pass.projection = camera.projectionMatrix();
   pass.position = camera.transform()->position() + camera.transform()->rotation() * camera.renderOffset;
@@ -473,6 +486,10 @@ void Renderer::CollectParticles(const Camera& camera, const Matrix4x4& viewProj,
 }
 
 std::shared_ptr<Texture2D> Renderer::CaptureScreen() { return backend_ ? backend_->ReadScreen() : nullptr; }
+
+std::shared_ptr<Texture2D> Renderer::CaptureTexture(const RenderTexture& target) {
+  return backend_ ? backend_->ReadTexture(target) : nullptr;
+}
 
 bool Renderer::SaveScreenshot(const std::string& file) {
   auto shot = CaptureScreen();

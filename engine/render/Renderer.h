@@ -61,6 +61,9 @@ class Renderer : public EngineSystem {
 
   /// The screen as last drawn, top row first; nullptr without a backend that can read it.
   std::shared_ptr<Texture2D> CaptureScreen();
+  /// What a camera last drew into `target`, top row first, alpha as drawn; nullptr without a
+  /// backend that can read it or before anything was drawn there.
+  std::shared_ptr<Texture2D> CaptureTexture(const RenderTexture& target);
   /// CaptureScreen written as PNG; false (and logged) on failure.
   bool SaveScreenshot(const std::string& file);
 
@@ -127,6 +130,7 @@ class Renderer : public EngineSystem {
 
   std::unique_ptr<render::RenderBackend> backend_;
   render::Environment environment_;
+  render::Environment cameraEnvironment_;  ///< for the camera being drawn when it has its own light
   RenderStats stats_;
   int screenW_ = 0, screenH_ = 0;
   ListenerToken sceneListener_ = 0;

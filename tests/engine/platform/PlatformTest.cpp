@@ -258,6 +258,71 @@ TEST_F(WindowTest, RenderTexturesShowUpInTheTwoDPassTheRightWayUp) {
   EXPECT_LT(bottom.r, 0.1f);
 }
 
+// What a camera drew into its target, read back from the target itself: depth sorts inside it, a
+// clear with no alpha stays see-through (a model stage shown over UI art relies on it), and a camera
+// with its own light is lit by that light while the screen camera keeps the scene's.
+TEST_F(WindowTest, ARenderTargetReadsBackWithDepthClearAlphaAndTheCamerasOwnLight) {
+  ScopedEnv driver("SDL_VIDEODRIVER", "offscreen");
+  OPEN_OR_SKIP(160, 120);
+  auto& renderer = engine->Service<Renderer>();
+  renderer.ApplySceneSettings(Json::parse(R"({"ambient": "#000000", "ambientGround": "#000000"})"));
+  // The scene's sun shines from behind the cubes: their faces towards the cameras stay dark.
+  auto* sun = GameObject::Create("Sun");
+  sun->transform()->SetEulerAngles({0, 180, 0});
+  sun->AddComponent<Light>()->intensity = 2.0f;
+
+  auto* stage = GameObject::Create("Stage");
+  stage->transform()->SetPosition({100, 0, 0});
+  auto* key = GameObject::Create("Key");
+  key->transform()->SetParent(stage->transform());
+  key->transform()->SetEulerAngles({0, 0, 0});  // shines along +Z, onto the faces the camera sees
+  Light* keyLight = key->AddComponent<Light>();
+  keyLight->intensity = 1.0f;
+  auto* camObject = GameObject::Create("StageCamera");
+  camObject->transform()->SetParent(stage->transform());
+  camObject->transform()->SetLocalPosition({0, 0, -4});
+  auto* cam = camObject->AddComponent<Camera>();
+  cam->clearFlags = render::CameraClearFlags::SolidColor;
+  cam->backgroundColor = Color(0, 0, 0, 0);
+  cam->fieldOfView = 40;
+  cam->light = keyLight;
+  auto target = std::make_shared<RenderTexture>(64, 48);
+  cam->targetTexture = target;
+  // A white cube in front of a larger red one further back, both left of centre; the right half is empty.
+  Part("Cube", {99.4f, 0, -1}, {0.6f, 0.6f, 0.6f}, Color(1, 1, 1));
+  Part("Cube", {99.4f, 0, 1}, {1.6f, 1.6f, 1.6f}, Color(1, 0, 0));
+
+  // The screen camera looks at a grey cube in the scene, lit only by the sun from behind.
+  auto* main = GameObject::Create("Camera");
+  main->tag = "MainCamera";
+  main->transform()->SetPosition({0, 0, -4});
+  main->AddComponent<Camera>()->clearFlags = render::CameraClearFlags::SolidColor;
+  Part("Cube", {0, 0, 0}, {1, 1, 1}, Color(0.8f, 0.8f, 0.8f));
+
+  EXPECT_EQ(renderer.CaptureTexture(*target), nullptr);  // nothing drawn into it yet
+  Step();
+  auto shot = renderer.CaptureTexture(*target);
+  ASSERT_TRUE(shot);
+  ASSERT_EQ(shot->width(), 64);
+  ASSERT_EQ(shot->height(), 48);
+  Vector3 front = cam->WorldToScreenPoint({99.4f, 0, -1.3f});
+  Color near = PixelAt(*shot, static_cast<int>(front.x), static_cast<int>(front.y));
+  EXPECT_GT(near.g, 0.5f) << "the white cube is in front of the red one";
+  EXPECT_NEAR(near.a, 1.0f, 0.01f);
+  Vector3 behind = cam->WorldToScreenPoint({99.4f, 0.7f, 0.2f});
+  Color far = PixelAt(*shot, static_cast<int>(behind.x), static_cast<int>(behind.y));
+  EXPECT_GT(far.r, 0.4f);
+  EXPECT_LT(far.g, 0.1f);
+  Color empty = PixelAt(*shot, 60, 24);
+  EXPECT_NEAR(empty.a, 0.0f, 0.01f) << "the clear leaves the target see-through";
+
+  auto screen = renderer.CaptureScreen();
+  ASSERT_TRUE(screen);
+  Color sceneCube = PixelAt(*screen, 80, 60);
+  EXPECT_LT(sceneCube.r, 0.1f) << "the stage's key light must not light the scene";
+  EXPECT_TRUE(Log::Errors().empty()) << Log::Errors().front();
+}
+
 SDL_Event MakeEvent(Uint32 type) {
   SDL_Event e;
   std::memset(&e, 0, sizeof(e));
