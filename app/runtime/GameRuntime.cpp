@@ -2,6 +2,7 @@
 
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Serialize.h"
+#include "game/menus/WeaponScreensModule.h"
 #include "game/mission/bot/MissionRun.h"
 #include "game/online/PlayFabManager.h"
 #include "game/rewards/Register.h"
@@ -35,6 +36,8 @@ void RegisterGameRuntime() {
   game::RegisterStartupComponents();
   // The sign-in and luck-draw windows.
   game::RegisterRewardComponents();
+  // The weapon screen, the shop and the profile.
+  game::RegisterWeaponScreenComponents();
 }
 
 }  // namespace outbreak

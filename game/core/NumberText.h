@@ -39,4 +39,11 @@ inline std::string GroupThousands(int64_t value) {
   return out;
 }
 
+/// A count as the menus show it on buttons and cards: from 1000 on the grouped thousands and "k"
+/// (12500 -> "12k", 1234567 -> "1,234k"), below that the plain number.
+inline std::string FormatCount(int64_t value) {
+  if (value >= 1000) return GroupThousands(value / 1000) + "k";
+  return std::to_string(value);
+}
+
 }  // namespace game

@@ -9,8 +9,8 @@ namespace game {
 
 struct ShopDataItem {
   std::string shopName;   ///< localisation term naming the item
-  int32_t shopType = 0;   ///< 0 cash pack; otherwise an equipment (1) or gold (2) pack
-  float shopPrice = 0;    ///< price (gold, or USD for gold packs)
+  int32_t shopType = 0;   ///< 0 cash pack; any other value an equipment pack (grenades or medical kits)
+  float shopPrice = 0;    ///< price in gold
   int32_t shopCount = 0;  ///< amount granted
   std::string shopId;
   bool operator==(const ShopDataItem&) const = default;
@@ -19,7 +19,7 @@ struct ShopDataItem {
 class UIShopData {
  public:
   static UIShopData& Instance();
-  /// Tab index (0 cash, 1 gold, 2 equipment) -> items in table order.
+  /// Tab index (0 cash, 1 deals, 2 equipment) -> items in table order.
   std::map<int32_t, std::vector<ShopDataItem>> ShopItemDic;
 
  private:

@@ -267,7 +267,7 @@ TEST_F(PackagedTermsTest, TheGameTermsAreAllThere) {
       ++names;
     }
   }
-  EXPECT_EQ(names, 20);
+  EXPECT_EQ(names, 22);  // six cash packs, eight deals, eight supply packs
   for (const char* term : {"第一章", "第二章", "第三章", "第四章", "第 1 章", "第 2 章", "第 3 章", "第 4 章",
                            "Abandoned Town", "Military Area", "Enemy Barracks", "Biochemical Institute"})
     EXPECT_TRUE(m.HasTerm(term)) << term;
