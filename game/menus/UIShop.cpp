@@ -30,16 +30,6 @@ using engine::ui::Text;
 
 EventManager& Bus() { return EventDispatcher::GetInstance().GetEventManagerInstance(); }
 
-int Column() {
-  switch (GameConst::CurrentLanguage()) {
-    case GameLanguage::ChineseSimplified: return 1;
-    case GameLanguage::ChineseTraditional: return 2;
-    case GameLanguage::Japanese: return 3;
-    case GameLanguage::Portuguese: return 4;
-    default: return 0;
-  }
-}
-
 void Show(GameObject* go, bool show) {
   if (go) go->SetActive(show);
 }
@@ -59,15 +49,15 @@ std::string UIShop::PriceText(float price) {
 }
 
 std::string UIShop::ConfirmCaption() {
-  static const char* const kTexts[] = {"Please confirm that you want to buy ", "请确认你要购买 ", "請確認你要購買 ",
-                                       "購入することを確認してください ",
-                                       "Por favor, confirme que você deseja comprar "};
-  return kTexts[Column()];
+  // Simplified Chinese, Traditional Chinese, English (and any other language), Japanese, Portuguese.
+  static const TipsMessage kText{"请确认你要购买 ", "請確認你要購買 ", "Please confirm that you want to buy ",
+                                 "購入することを確認してください ", "Por favor, confirme que você deseja comprar "};
+  return TextFor(kText, GameConst::CurrentLanguage());
 }
 
 std::string UIShop::NotEnoughGoldText() {
-  static const char* const kTexts[] = {"Gold shortage!!", "金币不足", "金幣不足", "金貨がない", "Gold shortage!!"};
-  return kTexts[Column()];
+  static const TipsMessage kText{"金币不足", "金幣不足", "Gold shortage!!", "金貨がない", "Gold shortage!!"};
+  return TextFor(kText, GameConst::CurrentLanguage());
 }
 
 void UIShop::Awake() {

@@ -13,6 +13,7 @@
 #include "game/core/UIBattleData.h"
 #include "game/core/UIWeaponData.h"
 #include "game/menus/RotateModel.h"
+#include "game/menus/UIWeaponAttributes.h"
 #include "game/menus/UIWeaponItemToggle.h"
 #include "game/persistence/ArchiveData.h"
 #include "game/persistence/GamePlayData.h"
@@ -65,25 +66,17 @@ bool InSlot(const std::string& name) {
 }  // namespace
 
 std::string UIWeapon::MessageText(Message message) {
-  // English, ChineseSimplified, ChineseTraditional, Japanese, Portuguese.
-  static const char* const kTexts[][5] = {
-      {"Insufficient cash!!", "现金不足", "現金不足", "不十分な現金", "Dinheiro insuficiente!!"},
-      {"Gold shortage!!", "金币不足", "金幣不足", "金貨がない", "Gold shortage!!"},
-      {"Please buy this weapon first", "请先购买该武器", "請先購買該武器", "最初にこの武器を購入してください",
+  // Simplified Chinese, Traditional Chinese, English (and any other language), Japanese, Portuguese.
+  static const TipsMessage kTexts[] = {
+      {"现金不足", "現金不足", "Insufficient cash!!", "不十分な現金", "Dinheiro insuficiente!!"},
+      {"金币不足", "金幣不足", "Gold shortage!!", "金貨がない", "Gold shortage!!"},
+      {"请先购买该武器", "請先購買該武器", "Please buy this weapon first", "最初にこの武器を購入してください",
        "Por favor, compre a arma primeiro"},
-      {"Not yet open!!", "暂未开放", "暫未開放", "まだ開いていません", "Ainda não aberto"},
-      {"Please confirm that you want to buy", "请确认你要购买", "請確認你要購買", "購入することを確認してください",
+      {"暂未开放", "暫未開放", "Not yet open!!", "まだ開いていません", "Ainda não aberto"},
+      {"请确认你要购买", "請確認你要購買", "Please confirm that you want to buy", "購入することを確認してください",
        "Por favor, confirme que você deseja comprar"},
   };
-  int column = 0;
-  switch (GameConst::CurrentLanguage()) {
-    case GameLanguage::ChineseSimplified: column = 1; break;
-    case GameLanguage::ChineseTraditional: column = 2; break;
-    case GameLanguage::Japanese: column = 3; break;
-    case GameLanguage::Portuguese: column = 4; break;
-    default: column = 0; break;
-  }
-  return kTexts[static_cast<int>(message)][column];
+  return TextFor(kTexts[static_cast<int>(message)], GameConst::CurrentLanguage());
 }
 
 void UIWeapon::Awake() {
@@ -134,19 +127,9 @@ void UIWeapon::FindParts() {
   tx_GoldBuyCount = text("tx_GoldBuyCount");
   tx_LeftWeaponName = text("tx_LeftWeaponName");
   tx_RightWeaponName = text("tx_RightWeaponName");
-  tx_Hurt = text("tx_Hurt");
-  tx_Precise = text("tx_Precise");
-  tx_Rate = text("tx_Rate");
-  tx_Clip = text("tx_Clip");
   tx_GoldNum = text("tx_GoldNum");
-  HurtSlider = image("HurtSlider");
-  PreciseSlider = image("PreciseSlider");
-  RateSlider = image("RateSlider");
-  ClipSlider = image("ClipSlider");
-  HurtScrollbar = image("HurtScrollbar");
-  PreciseScrollbar = image("PreciseScrollbar");
-  RateScrollbar = image("RateScrollbar");
-  ClipScrollbar = image("ClipScrollbar");
+  attributes = GameUtility::FindDeepChild<UIWeaponAttributes>(t, "Attributes");
+  if (attributes) attributes->FindParts();
   img_LeftWeapon = image("img_LeftWeapon");
   img_RightWeapon = image("img_RightWeapon");
   EquipTanChuang = go("EquipTanChuang");
@@ -266,13 +249,10 @@ void UIWeapon::UpdateWeaponUI(int index) {
 
   const int u = archive.GetWeaponUpgradeLevel(name);
   const WeaponDataAttributes a = UIWeaponData::Instance().GetWeaponAttributeDicIndex(name);
-  // The bars show the weapon as it is now (its current level), the lighter previews the next level.
-  SetFill(HurtSlider, static_cast<float>(r.Damage) / kHurtScale);
-  SetFill(PreciseSlider, static_cast<float>(At(a.weaponPreciseList, u)) / kPreciseScale);
-  SetFill(RateSlider, static_cast<float>(At(a.weaponRateList, u)) / kRateScale);
-  SetFill(ClipSlider, static_cast<float>(capacity) / kClipScale);
-
-  bool previews = false;
+  // The bars show the weapon as it is now (its current level), the lighter previews the next level;
+  // at the last level, and for a weapon not owned, there is no preview and no gain.
+  float preview[4] = {0, 0, 0, 0};
+  std::string gain[4];
   if (r.owned) {
     Show(btn_CoreBuy, false);
     Show(btn_GoldBuy, false);
@@ -284,15 +264,14 @@ void UIWeapon::UpdateWeaponUI(int index) {
     Show(trans_OverUpgrade, n > kMaxUpgradeLevel);
     if (n <= kMaxUpgradeLevel) {
       SetText(tx_UpgradeCure, GroupThousands(At(a.weaponUpgradePriceList, n)));
-      SetFill(HurtScrollbar, static_cast<float>(At(a.weaponAttackList, n)) / kHurtScale);
-      SetFill(PreciseScrollbar, static_cast<float>(At(a.weaponPreciseList, n)) / kPreciseScale);
-      SetFill(RateScrollbar, static_cast<float>(At(a.weaponRateList, n)) / kRateScale);
-      SetFill(ClipScrollbar, static_cast<float>(At(a.weaponClipList, n)) / kClipScale);
-      SetText(tx_Hurt, Gain(At(a.weaponAttackList, n), At(a.weaponAttackList, u)));
-      SetText(tx_Precise, Gain(At(a.weaponPreciseList, n), At(a.weaponPreciseList, u)));
-      SetText(tx_Rate, Gain(At(a.weaponRateList, n), At(a.weaponRateList, u)));
-      SetText(tx_Clip, Gain(At(a.weaponClipList, n), At(a.weaponClipList, u)));
-      previews = true;
+      preview[0] = static_cast<float>(At(a.weaponAttackList, n)) / kHurtScale;
+      preview[1] = static_cast<float>(At(a.weaponPreciseList, n)) / kPreciseScale;
+      preview[2] = static_cast<float>(At(a.weaponRateList, n)) / kRateScale;
+      preview[3] = static_cast<float>(At(a.weaponClipList, n)) / kClipScale;
+      gain[0] = Gain(At(a.weaponAttackList, n), At(a.weaponAttackList, u));
+      gain[1] = Gain(At(a.weaponPreciseList, n), At(a.weaponPreciseList, u));
+      gain[2] = Gain(At(a.weaponRateList, n), At(a.weaponRateList, u));
+      gain[3] = Gain(At(a.weaponClipList, n), At(a.weaponClipList, u));
     }
   } else {
     Show(btn_CoreBuy, true);
@@ -304,18 +283,23 @@ void UIWeapon::UpdateWeaponUI(int index) {
     SetText(tx_CoreBuyCount, FormatCount(r.cashPrice));
     SetText(tx_GoldBuyCount, FormatCount(r.goldPrice));
   }
-  if (!previews) {
-    for (Image* bar : {HurtScrollbar.get(), PreciseScrollbar.get(), RateScrollbar.get(), ClipScrollbar.get()})
-      SetFill(bar, 0);
-    for (Text* gain : {tx_Hurt.get(), tx_Precise.get(), tx_Rate.get(), tx_Clip.get()}) SetText(gain, "");
+  if (UIWeaponAttributes* bars = attributes.get()) {
+    SetFill(bars->HurtSlider, static_cast<float>(r.Damage) / kHurtScale);
+    SetFill(bars->PreciseSlider, static_cast<float>(At(a.weaponPreciseList, u)) / kPreciseScale);
+    SetFill(bars->RateSlider, static_cast<float>(At(a.weaponRateList, u)) / kRateScale);
+    SetFill(bars->ClipSlider, static_cast<float>(capacity) / kClipScale);
+    Image* previews[4] = {bars->HurtScrollbar, bars->PreciseScrollbar, bars->RateScrollbar, bars->ClipScrollbar};
+    Text* gains[4] = {bars->tx_Hurt, bars->tx_Precise, bars->tx_Rate, bars->tx_Clip};
+    for (int i = 0; i < 4; ++i) {
+      SetFill(previews[i], preview[i]);
+      SetText(gains[i], gain[i]);
+    }
   }
   UpdateWeponDes(name);
   UpdateGold();
 }
 
-void UIWeapon::UpdateGold() {
-  SetText(tx_GoldNum, GroupThousands(ArchiveData::Instance().GetPlayerGold()));
-}
+void UIWeapon::UpdateGold() { SetText(tx_GoldNum, GroupThousands(ArchiveData::Instance().GetPlayerGold())); }
 
 void UIWeapon::UpdateWeponDes(const std::string& name) {
   SetText(tx_WeaponDes, "");

@@ -22,6 +22,7 @@
 namespace game {
 
 class RotateModel;
+class UIWeaponAttributes;
 class UIWeaponItemToggle;
 class WeaponItem;
 
@@ -37,10 +38,8 @@ class UIWeapon : public UIBaseWindow {
   Ref<engine::ui::ToggleGroup> toggleGroup;
   Ref<engine::ui::Text> tx_WeaponName, tx_BulletCount, tx_BulletCure, tx_WeaponDes, tx_Tip, tx_UpgradeCure,
       tx_CoreBuyCount, tx_GoldBuyCount, tx_LeftWeaponName, tx_RightWeaponName;
-  Ref<engine::ui::Text> tx_Hurt, tx_Precise, tx_Rate, tx_Clip;  ///< "+n" gains of the next level
-  Ref<engine::ui::Text> tx_GoldNum;  ///< the gold balance in the title bar (the cash counts by itself)
-  Ref<engine::ui::Image> HurtSlider, PreciseSlider, RateSlider, ClipSlider;              ///< base bars
-  Ref<engine::ui::Image> HurtScrollbar, PreciseScrollbar, RateScrollbar, ClipScrollbar;  ///< previews
+  Ref<engine::ui::Text> tx_GoldNum;    ///< the gold balance in the title bar (the cash counts by itself)
+  Ref<UIWeaponAttributes> attributes;  ///< the four bars, their previews and the "+n" gains
   Ref<engine::ui::Image> img_LeftWeapon, img_RightWeapon;
   Ref<GameObject> TureBuyTanChuang, EquipTanChuang, trans_OverUpgrade, trans_OverEquip, wuqihuoxing1;
   Ref<GameObject> btn_Equip, btn_Upgrade, btn_CoreBuy, btn_GoldBuy;

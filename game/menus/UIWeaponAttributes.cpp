@@ -4,7 +4,9 @@
 
 namespace game {
 
-void UIWeaponAttributes::Awake() {
+void UIWeaponAttributes::FindParts() {
+  if (found_) return;
+  found_ = true;
   Transform* t = transform();
   auto image = [t](const char* name) { return GameUtility::FindDeepChild<engine::ui::Image>(t, name); };
   auto text = [t](const char* name) { return GameUtility::FindDeepChild<engine::ui::Text>(t, name); };

@@ -14,7 +14,12 @@ class UIWeaponAttributes : public MonoBehaviour {
   Ref<engine::ui::Text> tx_Hurt, tx_Precise, tx_Rate, tx_Clip;
 
   void UpdateUI() {}
-  void Awake() override;
+  /// Finds the bars and texts below this object (once; the screen calls it before its own first use).
+  void FindParts();
+  void Awake() override { FindParts(); }
+
+ private:
+  bool found_ = false;
 };
 
 }  // namespace game

@@ -385,7 +385,7 @@ TEST_F(WeaponScreenTest, TheModelTurnsOnItsOwnStageAndFollowsADrag) {
   Tap(C("btn_Close"));
   Step();
   EXPECT_EQ(UIWeapon::Instance, nullptr);
-  EXPECT_EQ(engine->world().Find("3DModelCalmera(Clone)"), nullptr);
+  EXPECT_EQ(engine->world().Find("3DModelCalmera"), nullptr);
   EXPECT_TRUE(UIMainController::Instance->windowStack.empty());
   Open("M4A1");
   EXPECT_EQ(Shown()->name, "M4A1");
