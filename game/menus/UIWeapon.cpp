@@ -222,6 +222,15 @@ void UIWeapon::UpdateLeftUI(int weaponIndex) {
     if (static_cast<int>(p) + 3 < weaponIndex) ++moves;
   }
   content->SetAnchoredPosition({top.x, top.y + listStep * static_cast<float>(moves)});
+  // A weapon that has no card (the grenade, a position outside the catalogue) leaves the screen on the
+  // first one rather than on the layout's placeholders.
+  bool selected = false;
+  for (auto& item : weaponItemList) selected = selected || item->IsOn();
+  if (!selected && !weaponItemList.empty()) {
+    content->SetAnchoredPosition(top);
+    const WeaponItem& first = *catalogue->Weapons[static_cast<size_t>(weaponItemList.front()->ItemIndex())];
+    weaponItemList.front()->SetUI(first, first.weaponIndex);
+  }
 }
 
 void UIWeapon::RefreshCard(int position) {

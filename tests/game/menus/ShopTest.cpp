@@ -2,6 +2,7 @@
 #include "MenusFixture.h"
 #include "game/menus/UIShop.h"
 #include "game/menus/UIShopItemToggle.h"
+#include "kits/localization/LocalizationManager.h"
 
 namespace game::menus_test {
 namespace {
@@ -165,16 +166,16 @@ TEST_F(ShopTest, OpenedOnTheEquipmentTabItIsLitAndScrolledToTheFirstItemAsked) {
   EXPECT_TRUE(Lit("btn_Equip"));
   EXPECT_FALSE(Lit("btn_Cash"));
   EXPECT_FLOAT_EQ(shop->content->anchoredPosition().x, -4 * UIShop::kItemWidth);
-  // The fifth card (the first medical-kit pack) is now the first one on screen, at the grid's left edge.
+  // The fifth card (the first medical-kit pack) now stands where the first card stands unscrolled.
   engine::ui::UISystem::Get().Refresh();
   auto cards = Cards();
   ASSERT_GE(cards.size(), 5u);
-  auto* viewport = engine::ui::RectTransform::Of(shop->content->parent());
-  auto* fifth = engine::ui::RectTransform::Of(cards[4]->transform());
-  EXPECT_NEAR(fifth->screenCenter().x - viewport->screenCenter().x,
-              -viewport->rect().width / 2 + 16 + fifth->rect().width / 2, 2.0f);
+  const float scrolled = engine::ui::RectTransform::Of(cards[4]->transform())->screenCenter().x;
   shop->InitItemIndex(2, 0);
   EXPECT_FLOAT_EQ(shop->content->anchoredPosition().x, 0.0f);
+  engine::ui::UISystem::Get().Refresh();
+  cards = Cards();
+  EXPECT_NEAR(engine::ui::RectTransform::Of(cards[0]->transform())->screenCenter().x, scrolled, 0.5f);
   // Opening again starts on the cash tab.
   UIMainController::Instance->Pop();
   UIMainController::Instance->Push(UIType::UIShop);

@@ -66,6 +66,18 @@ TEST_F(WeaponScreenTest, ListsEveryWeaponButTheGrenadeAndScrollsToTheSelectedOne
   EXPECT_FALSE(list[7]->img_Light->activeSelf());
 }
 
+TEST_F(WeaponScreenTest, AWeaponWithoutACardOpensTheScreenOnTheFirstOne) {
+  for (int index : {-1, 10, 99}) {  // 10 is the grenade
+    SCOPED_TRACE(index);
+    LoadMenu();
+    UIMainController::Instance->Push(UIType::UIWeapon);
+    UIWeapon::Instance->UpdateLeftUI(index);
+    EXPECT_EQ(T("tx_WeaponName"), "Desert");
+    EXPECT_TRUE(UIWeapon::Instance->weaponItemList.front()->IsOn());
+    EXPECT_FLOAT_EQ(UIWeapon::Instance->content->anchoredPosition().y, 0.0f);
+  }
+}
+
 TEST_F(WeaponScreenTest, BarsAndGainsFollowTheUpgradeLevel) {
   // AK47 in the table: attack 10,11,13,15,17,20; precise 30,33,36,40,44,48; rate 6,6,7,7,8,8;
   // clip 30,32,34,36,38,40; price 0,4000,6500,10000,15000,22000.
