@@ -54,10 +54,7 @@ class MenusTest : public testing_support::EngineTest {
     ASSERT_TRUE(resources.LoadWeaponAttributes());
     EventTriggerListener::SetClickSoundPlayer([] {});
     GameConst::SetLanguageSource([this] { return language; });
-    engine::DeviceProfile d = engine::Application::device();
-    d.screenWidth = 1334;
-    d.screenHeight = 750;
-    engine::Application::SetDeviceProfile(d);
+    testing_support::SetScreenSize(1334, 750);
   }
   void TearDown() override {
     EventTriggerListener::SetClickSoundPlayer({});
