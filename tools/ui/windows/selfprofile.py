@@ -10,7 +10,7 @@ HEAD = "HeadSprite/HeadSprites/HeadSprite1"
 
 
 def standing(name, term, which, value_name, x):
-    return card(name, anchor="bottom_left", pos=(x, 128), size=(196, 150), children=[
+    return card(name, anchor="bottom_left", pos=(x, 36), size=(196, 150), children=[
         icon("Icon", which, size=52, anchor="top", pos=(0, -10)),
         text("Text_Label", term=term, style="small", color=TEXT_SECONDARY, anchor="top", pos=(0, -66),
              size=(180, 26)),
@@ -27,7 +27,8 @@ def info_plane():
                       anchor="top_left", pos=(0, -44), size=(520, 72), children=[
                           text("Placeholder", term="名字", color="#FFFFFF55", align="left", anchor="stretch",
                                inset=(20, 6, 20, 6)),
-                          text("Text", sample="WWWWWWWWWWWWWWWW", color="#FFFFFF00", align="left", anchor="stretch",
+                          # The field's own text shows while the name is edited; the mirror covers it otherwise.
+                          text("Text", sample="WWWWWWWWWWWWWWWW", align="left", anchor="stretch",
                                inset=(20, 6, 20, 6), effect=None),
                           text("Text_InputTips", sample="WWWWWWWWWWWWWWWW", style="body", align="left",
                                anchor="left", pos=(20, 0), size=(480, 40)),
@@ -40,9 +41,9 @@ def info_plane():
         text("Text_LengthTips", sample="16/16", style="small", align="left", anchor="top_left", pos=(4, -122),
              size=(120, 26)),
     ])
-    head = node("Head", anchor="top_left", pos=(56, -60), size=(200, 290), children=[
-        image("Frame", "UIInterface/Sprites/Card", sliced=True, anchor="top", size=(200, 200)),
-        image("Image_SelfHead", HEAD, preserve=True, anchor="top", pos=(0, -12), size=(176, 176)),
+    head = node("Head", anchor="top_left", pos=(56, -60), size=(200, 268), children=[
+        image("Frame", "UIInterface/Sprites/Card", sliced=True, anchor="top", size=(168, 168)),
+        image("Image_SelfHead", HEAD, preserve=True, anchor="top", pos=(0, -10), size=(148, 148)),
         button("Button_ChangeSelfHead", term="更换头像", role="secondary", anchor="bottom", size=(200, TOUCH)),
     ])
     gold = counter("Gold", kind="gold", sample="888,888", num="Text_SelfCoinNum", plus=False, anchor="top_left",
@@ -52,7 +53,7 @@ def info_plane():
         close_button("Button_Close"),
         head, name_row, gold,
         text("Text_Standings", term="全球排名", style="small", color=TEXT_SECONDARY, align="left",
-             anchor="bottom_left", pos=(56, 290), size=(400, 26)),
+             anchor="bottom_left", pos=(56, 196), size=(400, 26)),
         standing("HeadShotRank", "爆头排名", "Trophy", "Text_GlobalHeadShotRank", 56),
         standing("HeadShotNum", "爆头数", "Star", "Text_GlobalHeadShotNum", 56 + 196 + GAP),
         standing("KillNum", "击杀数", "Gun", "Text_GlobalKillNum", 56 + 2 * (196 + GAP)),
