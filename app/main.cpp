@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,10 +32,12 @@
 #include "game/startup/GameAutomation.h"
 #include "game/startup/LoadingOnces.h"
 #include "game/ui/GameUI.h"
+#include "kits/ads/AdNetwork.h"
 #include "kits/backend/BackendClient.h"
 #include "kits/crash/CrashReporter.h"
 #include "kits/notifications/LocalNotifications.h"
 #include "kits/pool/SpawnPool.h"
+#include "kits/store/StoreLinks.h"
 
 namespace {
 
@@ -55,8 +58,9 @@ struct Options {
   int64_t clockSeconds = 0;
   std::string backend;  // --backend URL
   bool offline = false;
-  std::string language;   // --language NAME
-  std::string osVersion;  // --os-version TEXT
+  std::optional<kits::ads::FillMode> ads;  // --ads fill|nofill|close|fail
+  std::string language;                    // --language NAME
+  std::string osVersion;                   // --os-version TEXT
   bool fps = false;
   bool printNotifications = false;
   bool measureBoot = false;  // --measure-boot
@@ -96,6 +100,10 @@ void PrintHelp() {
       "  --backend URL      the backend server (same as $OUTBREAK_BACKEND_URL; default the local\n"
       "                     server, http://127.0.0.1:8787)\n"
       "  --offline          no backend requests at all: the game plays from the local save\n"
+      "  --ads fill|nofill|close|fail\n"
+      "                     what the ad network offers (default fill): fill, videos that reward when\n"
+      "                     watched to the end; nofill, no video or banner; close, videos closed\n"
+      "                     before they reward; fail, videos that fail to start\n"
       "  --language NAME    the system language name the boot compares (English, Chinese,\n"
       "                     ChineseSimplified, ChineseTraditional, Japanese, Portuguese; any\n"
       "                     other name plays in English); default: the OS locale\n"
@@ -116,7 +124,7 @@ void PrintHelp() {
       "                       click NAME | toggle NAME on|off | drag NAME DX DY | type NAME TEXT\n"
       "                       key KEYNAME | expect-text NAME TEXT | expect-visible NAME true|false\n"
       "                       expect-interactable NAME true|false | expect-pref KEY VALUE\n"
-      "                       set-pref KEY int|float|string VALUE | expect-toast TEXT\n"
+      "                       set-pref KEY int|float|string VALUE | expect-toast TEXT | expect-url TEXT\n"
       "                       bot on|idle|off | print-text NAME | print-stacks | screenshot FILE\n"
       "                       push-window TYPE (opens a window by its type, e.g. SignInPlane)\n"
       "                     NAME is an object name, a path \"Window/child\", or NAME#K (the K-th\n"
@@ -210,6 +218,15 @@ bool Parse(int argc, char** argv, Options& o) {
       }
       while (url.size() > host && url.back() == '/') url.pop_back();
       o.backend = url;
+    } else if (a == "--ads") {
+      const char* v = value("--ads");
+      if (!v) return false;
+      kits::ads::FillMode mode;
+      if (!kits::ads::ParseFillMode(v, mode)) {
+        std::fprintf(stderr, "outbreak: --ads wants fill, nofill, close or fail, got '%s'\n", v);
+        return false;
+      }
+      o.ads = mode;
     } else if (a == "--offline") {
       o.offline = true;
     } else if (a == "--language") {
@@ -433,6 +450,13 @@ int main(int argc, char** argv) {
   Platform::FillDeviceProfile(engine, 0, 0);
   if (!options.clock.empty()) WallClock::Set(options.clockSeconds);
   ConfigureBackend(engine, options);
+  if (options.ads) {
+    kits::ads::AdSettings::Overrides ads;
+    ads.fill = options.ads;
+    engine.SetService(std::make_unique<kits::ads::AdNetwork>(engine, kits::ads::AdSettings::Load(ads)));
+  }
+  // No store app on a desktop: its links open the web store's pages.
+  kits::store::UseWebStore(engine);
 
   if (options.printNotifications) {
     std::fputs(kits::notify::FormatPendingList(kits::notify::LocalNotifications::Instance().Pending()).c_str(), stdout);

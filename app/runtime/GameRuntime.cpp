@@ -5,6 +5,7 @@
 #include "game/menus/WeaponScreensModule.h"
 #include "game/mission/bot/MissionRun.h"
 #include "game/online/PlayFabManager.h"
+#include "game/promotion/Register.h"
 #include "game/rewards/Register.h"
 #include "game/startup/Register.h"
 #include "game/ui/GameUI.h"
@@ -34,6 +35,8 @@ void RegisterGameRuntime() {
   game::RegisterOnlineComponents();
   // The boot object, the splash and the loading window.
   game::RegisterStartupComponents();
+  // Rewarded videos, the banner, the promotion catalogue and its views, the rating window.
+  game::RegisterPromotionComponents();
   // The sign-in and luck-draw windows.
   game::RegisterRewardComponents();
   // The weapon screen, the shop and the profile.

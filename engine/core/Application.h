@@ -3,6 +3,7 @@
 // of the platform. Tests set the device profile; the platform layer fills it on a real device.
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,7 +37,8 @@ class Application {
   static void SetPaused(bool paused);
   static void Quit();
   static bool isQuitRequested();
-  /// Asks the platform to open a link; the last one is kept for tests.
+  /// Asks the platform to open a link (through the rewriter, when one is set); every link asked
+  /// for is logged and kept, as asked, for tests.
   static void OpenURL(const std::string& url);
   static const std::vector<std::string>& openedUrls();
 
@@ -50,11 +52,19 @@ class Application {
   static void SetDeviceProfile(const DeviceProfile& profile);
 };
 
-/// Screen size, as game code reads it.
+enum class ScreenOrientation { Portrait, PortraitUpsideDown, LandscapeLeft, LandscapeRight };
+
+/// Screen size and orientation, as game code reads them.
 class Screen {
  public:
   static int width();
   static int height();
+  /// The orientation last asked for; until then the screen's shape (taller than wide: Portrait).
+  static ScreenOrientation orientation();
+  /// Asks for an orientation. A phone turns; a desktop window keeps its size.
+  static void SetOrientation(ScreenOrientation orientation);
 };
+
+const char* ScreenOrientationName(ScreenOrientation orientation);
 
 }  // namespace engine

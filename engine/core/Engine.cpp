@@ -162,8 +162,9 @@ bool Application::isQuitRequested() { return Engine::Current().app().quitRequest
 void Application::OpenURL(const std::string& url) {
   auto& app = Engine::Current().app();
   app.openedUrls.push_back(url);
-  Log::Write(LogLevel::Info, "Open URL: " + url);
-  if (app.openUrlHandler) app.openUrlHandler(url);
+  const std::string target = app.urlRewriter ? app.urlRewriter(url) : url;
+  Log::Write(LogLevel::Info, "Open URL: " + url + (target == url ? "" : " (as " + target + ")"));
+  if (app.openUrlHandler) app.openUrlHandler(target);
 }
 
 const std::vector<std::string>& Application::openedUrls() { return Engine::Current().app().openedUrls; }
@@ -201,6 +202,28 @@ void Engine::EnsureDeviceId() {
 
 int Screen::width() { return Engine::Current().app().device.screenWidth; }
 int Screen::height() { return Engine::Current().app().device.screenHeight; }
+
+ScreenOrientation Screen::orientation() {
+  const auto& app = Engine::Current().app();
+  if (app.orientation) return *app.orientation;
+  return app.device.screenHeight > app.device.screenWidth ? ScreenOrientation::Portrait
+                                                          : ScreenOrientation::LandscapeLeft;
+}
+
+void Screen::SetOrientation(ScreenOrientation orientation) {
+  Engine::Current().app().orientation = orientation;
+  Log::Write(LogLevel::Info, std::string("Screen orientation: ") + ScreenOrientationName(orientation));
+}
+
+const char* ScreenOrientationName(ScreenOrientation orientation) {
+  switch (orientation) {
+    case ScreenOrientation::Portrait: return "Portrait";
+    case ScreenOrientation::PortraitUpsideDown: return "PortraitUpsideDown";
+    case ScreenOrientation::LandscapeLeft: return "LandscapeLeft";
+    case ScreenOrientation::LandscapeRight: return "LandscapeRight";
+  }
+  return "LandscapeLeft";
+}
 
 void DontDestroyOnLoad(GameObject* object) { Engine::Current().world().DontDestroyOnLoad(object); }
 

@@ -102,11 +102,15 @@ class Engine {
     bool quitRequested = false;
     std::vector<std::string> openedUrls;
     DeviceProfile device;
+    std::optional<ScreenOrientation> orientation;            ///< asked for by the game; none: the screen's shape
     std::function<void(const std::string&)> openUrlHandler;  ///< set by the platform layer
     WallClockState wallClock;                                ///< behind WallClock
     /// What the run says the device reports instead of the machine ("" = the machine's); applied
     /// whenever the platform fills the device profile.
     std::string systemLanguageOverride, operatingSystemOverride;
+    /// Turns a link into one this platform can open (a phone store's market:// link into the web
+    /// store's page on a desktop); empty: links go to the platform as they are.
+    std::function<std::string(const std::string&)> urlRewriter;
   };
   AppState& app() { return app_; }
 

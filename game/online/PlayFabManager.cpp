@@ -12,6 +12,7 @@
 #include "game/core/GameUtility.h"
 #include "game/core/NumberText.h"
 #include "game/core/ResourceManager.h"
+#include "game/online/TitleDataJson.h"
 #include "game/persistence/ArchiveData.h"
 
 namespace game {
@@ -69,20 +70,6 @@ std::optional<std::string> TwoLetterCode(const std::vector<kb::LocationModel>& l
   return code;
 }
 
-/// A title-data integer: a JSON number or the same digits as text.
-std::optional<int32_t> ReadInt(const json& message, const char* key, std::string* text = nullptr) {
-  auto it = message.find(key);
-  if (it == message.end()) return std::nullopt;
-  std::string form = it->is_string() ? it->get<std::string>() : it->dump();
-  if (text) *text = form;
-  return TryParseInt(form);
-}
-
-std::string ReadString(const json& entry, const char* key) {
-  auto it = entry.find(key);
-  return it != entry.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
-
 /// Width and height from a PNG or JPEG header, so an oversized picture is refused before it is
 /// decoded; nullopt for anything else.
 std::optional<std::pair<int, int>> PictureSize(const std::vector<uint8_t>& b) {
@@ -137,6 +124,8 @@ bool PlayFabPlayerInfoMap::Add(PlayFabPlayerInfoPtr info) {
 // ---- lifecycle -------------------------------------------------------------------------------
 
 void PlayFabManager::SetHooks(PlayFabHooks hooks) { Hooks() = std::move(hooks); }
+
+const PlayFabHooks& PlayFabManager::GetHooks() { return Hooks(); }
 
 kb::BackendClient& PlayFabManager::Client() { return Engine::Current().Service<kb::BackendClient>(); }
 
@@ -363,8 +352,8 @@ void PlayFabManager::DealCommonPromotionMessages(const std::string& message) {
   if (auto content = j.find("AdContent"); content != j.end() && content->is_array())
     for (const auto& entry : *content)
       if (entry.is_object())
-        Debug::Log(ReadString(entry, "GameName") + "  " + ReadString(entry, "GameTextureName") + "  " +
-                   ReadString(entry, "GamePackageId"));
+        Debug::Log(ReadTitleDataString(entry, "GameName") + "  " + ReadTitleDataString(entry, "GameTextureName") +
+                   "  " + ReadTitleDataString(entry, "GamePackageId"));
   if (const auto& apply = Hooks().applyJsonData) apply(PromotionType::Common, message);
 }
 
@@ -375,12 +364,12 @@ void PlayFabManager::DealHighlyPromotionMessages(const std::string& message) {
     return;
   }
   // A missing or unreadable value keeps the one in force.
-  if (auto interval = ReadInt(j, "ShowInterval"))
+  if (auto interval = ReadTitleDataInt(j, "ShowInterval"))
     showInterval = *interval;
   else
     Debug::LogWarning("HighlyPromotionMessages: \"ShowInterval\" is missing or not a whole number");
   std::string startText;
-  if (auto start = ReadInt(j, "IsStartRecommented", &startText)) {
+  if (auto start = ReadTitleDataInt(j, "IsStartRecommented", &startText)) {
     Debug::Log("Load Data   " + startText);
     if (const auto& set = Hooks().setFirstAppShowHighRecommented) set(*start > 0);
   } else {
@@ -391,9 +380,9 @@ void PlayFabManager::DealHighlyPromotionMessages(const std::string& message) {
     for (const auto& entry : *content)
       if (entry.is_object()) {
         std::string weight;
-        ReadInt(entry, "DisplayWeight", &weight);
-        Debug::Log(ReadString(entry, "GameName") + "  " + ReadString(entry, "GameTextureName") + "  " +
-                   ReadString(entry, "GamePackageId") + "  " + weight);
+        ReadTitleDataInt(entry, "DisplayWeight", &weight);
+        Debug::Log(ReadTitleDataString(entry, "GameName") + "  " + ReadTitleDataString(entry, "GameTextureName") +
+                   "  " + ReadTitleDataString(entry, "GamePackageId") + "  " + weight);
       }
   if (const auto& apply = Hooks().applyJsonData) apply(PromotionType::Highly, message);
   Bus().TriggerEvent(EventStringEnum::OnHighlyRecommentedDataDownload);

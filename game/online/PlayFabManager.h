@@ -55,6 +55,8 @@ class PlayFabManager : public MonoBehaviour, public CloudSaveChannel {
   static PlayFabManager* instance;
   /// Installed by the modules that own the features; reset with {}.
   static void SetHooks(PlayFabHooks hooks);
+  /// The hooks in force, so a module can change its own and keep the others'.
+  static const PlayFabHooks& GetHooks();
 
   using ProfileCallback = std::function<void(bool, const kits::backend::GetPlayerProfileResult*)>;
   using UserDataCallback = std::function<void(bool, const kits::backend::GetUserDataResult*)>;

@@ -8,9 +8,19 @@
 //
 // `Instance` is empty until the manager's object exists (it lives on the boot object and
 // survives scene loads); every caller treats an empty Instance as "no video, no banner".
+//
+// The callback contract: the first decisive notification of a showing (rewarded: true; closed or
+// show-failed: false) calls the stored callback and clears it, so every callback runs exactly once
+// and a reward that arrives after the close is lost. With no video available the callback runs
+// at once with false. The banner is loaded at start and held hidden until a window shows it.
 #include <functional>
+#include <string>
 
 #include "game/core/GameCommon.h"
+
+namespace kits::ads {
+class AdNetwork;
+}
 
 namespace game {
 
@@ -33,9 +43,28 @@ class AdIronSourcesManager : public MonoBehaviour {
   /// No full-screen ad is ever kept ready: runs `callBack` at once.
   void ShowInterstitial(const std::function<void()>& callBack);
   bool IsInterstitialReady() const { return false; }
+  /// Subscribes the rewarded-video notifications (again after a map unlocked by video: harmless).
+  void RewardvideoEventInit();
+  /// Asks the network for a banner of its rectangle size at the top.
+  void LoadBanner();
 
   void Awake() override;
+  void Start() override;
   void OnDestroy() override;
+  void OnApplicationPause(bool paused) override;
+
+  std::string appKey;                ///< the network's application key, from the ad settings
+  std::string userId = "playfabId";  ///< the device's advertiser id once started
+  bool isBannerLoaded = false;       ///< a banner is held, hidden until a window shows it
+  bool isCanReloadBanner = true;
+  std::function<void(bool)> rewardVideoCallBack;  ///< the pending callback; at most one
+  bool isRewardVideoReady = false;
+
+ private:
+  static kits::ads::AdNetwork& Network();
+  /// The pending callback, cleared; empty when there is none.
+  std::function<void(bool)> TakeCallBack();
+  Routine RestoreOrientation();
 };
 
 /// Names of the custom analytics events, passed to PlayFabManager::TriggerCustomEvent.

@@ -75,6 +75,15 @@ void AttachGameAutomation(ScriptRunner& runner) {
                        return false;
                      }});
 
+  runner.AddCommand({"expect-url", 0, true, "expect-url TEXT", nullptr,
+                     [](ScriptRunner&, const ScriptCommand& c, std::string& error) {
+                       const auto& opened = engine::Application::openedUrls();
+                       if (!opened.empty() && opened.back().starts_with(c.args[0])) return true;
+                       error = opened.empty() ? std::string("the game opened no link")
+                                              : "the last link the game opened is " + opened.back();
+                       return false;
+                     }});
+
   runner.AddCommand({"bot", 1, false, "bot on|idle|off",
                      [](const std::vector<std::string>& a) -> std::string {
                        if (a[0] == "on" || a[0] == "idle" || a[0] == "off") return "";

@@ -6,6 +6,7 @@
 //                              exactly this text
 //   bot on|idle|off            the mission bot takes over the player in the running mission (and
 //                              in every mission that starts later), stands still (idle) or leaves
+//   expect-url TEXT            the last link the game opened (store page, mail) starts with TEXT
 //
 //   ui::automation::ScriptRunner runner(engine, driver, std::cout);
 //   game::AttachGameAutomation(runner);

@@ -19,6 +19,7 @@
 #include "game/core/ResourceManager.h"
 #include "game/startup/NotificationInfo.h"
 #include "game/ui/UIBaseWindow.h"
+#include "kits/ads/AdNetwork.h"
 #include "kits/backend/BackendClient.h"
 #include "support/EngineFixture.h"
 
@@ -30,8 +31,9 @@ struct StartupFixtureWindow : game::UIBaseWindow {};
 struct RunOptions {
   std::string language = "English";
   std::string os = "Linux 6.1.0 x86_64";
-  std::string clock;           ///< "" = the machine's clock
-  bool signInFixture = false;  ///< package a sign-in window
+  std::string clock;                                    ///< "" = the machine's clock
+  bool signInFixture = false;                           ///< package a sign-in window
+  kits::ads::FillMode ads = kits::ads::FillMode::Fill;  ///< what the ad network offers (the game's --ads)
 };
 
 class BootTest : public ::testing::Test {
@@ -73,6 +75,9 @@ class BootTest : public ::testing::Test {
     offline.offline = true;
     engine->SetService(
         std::make_unique<kits::backend::BackendClient>(*engine, kits::backend::BackendSettings::Load(offline)));
+    kits::ads::AdSettings::Overrides ads;
+    ads.fill = o.ads;
+    engine->SetService(std::make_unique<kits::ads::AdNetwork>(*engine, kits::ads::AdSettings::Load(ads)));
     ASSERT_TRUE(engine::SceneManager::LoadScene("Loading"));
   }
   /// Launch, then frames until "Start" is the scene and the reminders are out (1 s more).

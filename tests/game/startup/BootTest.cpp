@@ -197,27 +197,43 @@ TEST_F(BootTest, ASecondStartWithinADayLeavesThreeRemindersFromTheSecondStartInI
 }
 
 TEST_F(BootTest, TheLoadingWindowHoldsTheSceneForItsBarThenLetsItIn) {
-  Boot();
-  UIMainController::Instance->Push(UIType::Loading);
-  auto* window = dynamic_cast<LoadingGame*>(UIWindowManager::GetInstance().GetWindow(UIType::Loading));
-  ASSERT_NE(window, nullptr);
-  EXPECT_EQ(window->gameObject()->name, "Loading") << "named after its layout, no \"(Clone)\"";
-  ASSERT_TRUE(window->image_SliderContent && window->tipsTxt && window->image_BigBg);
-  EXPECT_TRUE(window->image_BigBg->gameObject()->activeSelf()) << "no banner: the art shows";
-  EXPECT_THAT(window->tipsTxt->text(), ::testing::StartsWith("Tips:"));
+  // Without a banner the bar is simulated (about a second); with one it runs at least 5 s, so the
+  // banner is seen, and the art behind it stays hidden.
+  struct Case {
+    kits::ads::FillMode ads;
+    bool banner;
+    double seconds, tolerance;
+  };
+  for (const Case& c :
+       {Case{kits::ads::FillMode::NoFill, false, 1.0, 0.08}, Case{kits::ads::FillMode::Fill, true, 5.1, 0.1}}) {
+    SCOPED_TRACE(c.banner ? "with a banner" : "no banner");
+    RunOptions o;
+    o.ads = c.ads;
+    Boot(o);
+    UIMainController::Instance->Push(UIType::Loading);
+    auto* window = dynamic_cast<LoadingGame*>(UIWindowManager::GetInstance().GetWindow(UIType::Loading));
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->gameObject()->name, "Loading") << "named after its layout, no \"(Clone)\"";
+    ASSERT_TRUE(window->image_SliderContent && window->tipsTxt && window->image_BigBg);
+    EXPECT_EQ(window->image_BigBg->gameObject()->activeSelf(), !c.banner) << "the art shows only without a banner";
+    EXPECT_EQ(window->isShowBanner, c.banner);
+    EXPECT_EQ(kits::ads::AdNetwork::Instance().bannerShown(), c.banner);
+    EXPECT_THAT(window->tipsTxt->text(), ::testing::StartsWith("Tips:"));
 
-  double began = engine::Time::time(), activated = -1;
-  engine->scenes().AddSceneLoaded([&](const engine::Scene& s) {
-    if (s.name == "RenderDemo") activated = engine::Time::time();
-  });
-  window->StartCoroutine(window->LoadScene("RenderDemo"));
-  driver->RunFor(0.5f);
-  EXPECT_EQ(engine::SceneManager::GetActiveScene().name, "Start") << "held while the bar runs";
-  float half = window->image_SliderContent->fillAmount();
-  EXPECT_GT(half, 0.05f);
-  EXPECT_LT(half, 0.9f);
-  ASSERT_TRUE(driver->RunUntil([&] { return activated >= 0; }, 60 * 8));
-  EXPECT_NEAR(activated - began, 1.0, 0.08) << "18 steps of 0.05 s, a frame, then 0.1 s";
+    double began = engine::Time::time(), activated = -1;
+    engine->scenes().AddSceneLoaded([&](const engine::Scene& s) {
+      if (s.name == "RenderDemo") activated = engine::Time::time();
+    });
+    window->StartCoroutine(window->LoadScene("RenderDemo"));
+    driver->RunFor(0.5f);
+    EXPECT_EQ(engine::SceneManager::GetActiveScene().name, "Start") << "held while the bar runs";
+    float half = window->image_SliderContent->fillAmount();
+    EXPECT_GT(half, 0.01f);
+    EXPECT_LT(half, 0.9f);
+    ASSERT_TRUE(driver->RunUntil([&] { return activated >= 0; }, 60 * 8));
+    EXPECT_NEAR(activated - began, c.seconds, c.tolerance);
+    EXPECT_FALSE(kits::ads::AdNetwork::Instance().bannerShown()) << "hidden when the window goes";
+  }
 }
 
 TEST_F(BootTest, TheRatingWindowIsOfferedEveryThirdMissionUntilThePlayerRates) {
