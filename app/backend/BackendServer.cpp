@@ -303,13 +303,19 @@ struct BackendServer::Http {
   MHD_Result Content(MHD_Connection* c, const std::string& key) {
     auto notFound = [&] { return Send(c, 404, "Not found", "text/plain"); };
     if (!IsSafeContentKey(key) || config.contentDir.empty()) return notFound();
-    std::error_code ec;
-    const fs::path root = fs::weakly_canonical(config.contentDir / "Downloads", ec);
-    if (ec) return notFound();
     // The key's characters already keep it in the folder; the canonical check also stops symlinks out.
-    const fs::path file = fs::weakly_canonical(root / key, ec);
-    if (ec || !Inside(root, file)) return notFound();
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    auto openIn = [&key](const fs::path& contentDir, fs::path& file) -> int {
+      if (contentDir.empty()) return -1;
+      std::error_code ec;
+      const fs::path root = fs::weakly_canonical(contentDir / "Downloads", ec);
+      if (ec) return -1;
+      file = fs::weakly_canonical(root / key, ec);
+      if (ec || !Inside(root, file)) return -1;
+      return ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    };
+    fs::path file;
+    int fd = openIn(config.contentDir, file);
+    if (fd < 0) fd = openIn(config.builtContentDir, file);
     if (fd < 0) return notFound();
     struct stat st {};
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || static_cast<uint64_t>(st.st_size) > config.maxContentFileBytes) {

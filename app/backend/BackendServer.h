@@ -26,7 +26,10 @@ struct ServerConfig {
   std::filesystem::path dataDir;          ///< empty: DefaultDataDir()
   std::string titleId = "OUTBRK";         ///< [Limit: 1..32 letters or digits]
   std::filesystem::path contentDir;       ///< empty: no title data seeding and no downloads
-  std::string countryCode = "Unknown";    ///< the location reported in profiles
+  /// What the build made from contentDir (its SVG pictures as PNG): a download not found under
+  /// contentDir/Downloads is looked for under builtContentDir/Downloads. Empty: none.
+  std::filesystem::path builtContentDir;
+  std::string countryCode = "Unknown";  ///< the location reported in profiles
   /// Start of the URLs handed out ("http://192.168.1.20:8787"), for a server other machines reach;
   /// empty: baseUrl(). A request's Host header is never used for it.
   std::string publicUrl;

@@ -21,6 +21,7 @@ void Usage() {
       "  --data     storage folder (default ~/.local/share/com.brassmoor.outbreak-backend)\n"
       "  --title    title id the server answers for (default OUTBRK)\n"
       "  --content  content folder with TitleData/*.json and Downloads/ (default: the game's content)\n"
+      "  --built-content  what the build made of it (its pictures as PNG; default: the game's build)\n"
       "  --bind     address to listen on (default 127.0.0.1; other addresses expose the server)\n"
       "  --country  country code reported in player locations (default Unknown)\n"
       "  --public-url  start of the URLs handed to clients, e.g. http://192.168.1.20:8787 when other\n"
@@ -43,6 +44,9 @@ std::filesystem::path DefaultContentDir(const char* argv0) {
 int main(int argc, char** argv) {
   backend::ServerConfig config;
   config.contentDir = DefaultContentDir(argv[0]);
+#ifdef OUTBREAK_GENERATED_CONTENT_DIR
+  if (config.contentDir == OUTBREAK_CONTENT_DIR) config.builtContentDir = OUTBREAK_GENERATED_CONTENT_DIR;
+#endif
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     if (arg == "--help" || arg == "-h") {
@@ -69,6 +73,8 @@ int main(int argc, char** argv) {
       config.titleId = value;
     else if (arg == "--content")
       config.contentDir = value;
+    else if (arg == "--built-content")
+      config.builtContentDir = value;
     else if (arg == "--bind")
       config.bindAddress = value;
     else if (arg == "--country")

@@ -1,5 +1,5 @@
 #pragma once
-// What mission play and the weapons read from and write to the persistent boot object
+// What mission play, the weapons and the promotion layer read from and write to the persistent boot object
 // (LoadingOnces), which sits above them. The boot object registers itself while it exists; until
 // then BootState::Current() is nullptr (a mission scene started on its own) and callers measure or
 // skip for themselves. Main thread only.
@@ -17,6 +17,11 @@ class BootState : public Registered<BootState> {
   virtual void SetCurrentLevel(int32_t level) = 0;
   /// Height of the splash's full-screen panel, taken once at boot. [canvas units]
   virtual float ScreenHeight() const = 0;
+  /// The featured-game pop-up may open at the first menu visit of the run (the promotion data says).
+  virtual void SetFirstAppShowHighRecommented(bool show) = 0;
+  /// Missions finished since the featured-game pop-up last opened.
+  virtual int32_t AlreadyPlayTimesAdHighly() const = 0;
+  virtual void SetAlreadyPlayTimesAdHighly(int32_t missions) = 0;
 };
 
 }  // namespace game

@@ -4,6 +4,7 @@
 
 #include "engine/core/WallClock.h"
 #include "engine/input/Input.h"
+#include "game/core/BootState.h"
 #include "game/core/GameUtility.h"
 #include "game/online/PlayFabManager.h"
 #include "game/promotion/OpenGoogleStore.h"
@@ -12,14 +13,12 @@
 
 namespace game {
 
-std::function<int32_t()> AdHighlyRecommented::getPlayTimes;
-std::function<void(int32_t)> AdHighlyRecommented::setPlayTimes;
-
 void AdHighlyRecommented::Awake() {
   random_.seed(static_cast<uint32_t>(WallClock::Now()) ^ static_cast<uint32_t>(GetInstanceID()));
   recommentedSonTrans = GameUtility::FindDeepChild(transform(), "RecommentedSonTrans");
   animationLayerTrans = GameUtility::FindDeepChild(transform(), "AnimationLayerTrans");
   recommentedImg = GameUtility::FindDeepChild<engine::ui::RawImage>(transform(), "Image_App");
+  gameNameTxt = GameUtility::FindDeepChild<engine::ui::Text>(transform(), "Text_GameName");
   closeBtn = GameUtility::FindDeepChild<engine::ui::Button>(transform(), "Button_Close");
   recommentedBgBtn = GameUtility::FindDeepChild<engine::ui::Button>(transform(), "Button_Bg");
   openBtn = GameUtility::FindDeepChild<engine::ui::Button>(transform(), "Button_DownLoad");
@@ -56,9 +55,11 @@ void AdHighlyRecommented::CheckIsShowAdHighlyRecommented(bool isNoCheckPlayTimes
   Debug::Log("highlyRecommended count " + std::to_string(offered));
   if (offered == 0) return;
   const int32_t interval = PlayFabManager::instance ? PlayFabManager::instance->showInterval : 1;
-  const int32_t played = getPlayTimes ? getPlayTimes() : 0;
+  // The count lives on the boot object; without one (a scene started on its own) it reads 0.
+  BootState* boot = BootState::Current();
+  const int32_t played = boot ? boot->AlreadyPlayTimesAdHighly() : 0;
   if (played >= interval) {
-    if (setPlayTimes) setPlayTimes(0);
+    if (boot) boot->SetAlreadyPlayTimesAdHighly(0);
     ShowAdHighlyRecommented();
   } else if (isNoCheckPlayTimes) {
     ShowAdHighlyRecommented();
@@ -103,7 +104,9 @@ void AdHighlyRecommented::HideAdHighlyRecommented() {
 
 void AdHighlyRecommented::UpdateRecommentedMessage(const HighlyPromotionGameInfoPtr& info) {
   adhrm = info;
-  if (recommentedImg && info) recommentedImg->SetTexture(info->highlyGameIconTexture);
+  if (!info) return;
+  if (recommentedImg) recommentedImg->SetTexture(info->highlyGameIconTexture);
+  if (gameNameTxt) gameNameTxt->SetText(info->gameName);
 }
 
 void AdHighlyRecommented::DoAnimations() {

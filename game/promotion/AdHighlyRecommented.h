@@ -15,6 +15,7 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
 #include "game/core/GameCommon.h"
 #include "game/promotion/PromotionGameInfo.h"
 
@@ -22,14 +23,10 @@ namespace game {
 
 class AdHighlyRecommented : public MonoBehaviour {
  public:
-  /// The pop-up's mission counter lives on the boot object, above this module; the boot object
-  /// installs these two while it exists (without them the count reads 0 and is not stored).
-  static std::function<int32_t()> getPlayTimes;
-  static std::function<void(int32_t)> setPlayTimes;
-
   Ref<Transform> recommentedSonTrans;        ///< "RecommentedSonTrans": the body, shown or hidden
   Ref<Transform> animationLayerTrans;        ///< "AnimationLayerTrans": pulsed
   Ref<engine::ui::RawImage> recommentedImg;  ///< "Image_App"
+  Ref<engine::ui::Text> gameNameTxt;         ///< "Text_GameName", when the layout has one
   Ref<engine::ui::Button> closeBtn;          ///< "Button_Close"
   Ref<engine::ui::Button> recommentedBgBtn;  ///< "Button_Bg"
   Ref<engine::ui::Button> openBtn;           ///< "Button_DownLoad"

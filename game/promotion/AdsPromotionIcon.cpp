@@ -21,7 +21,7 @@ void AdsPromotionIcon::Awake() {
   tween = gameObject()->GetComponent<engine::TweenAnimation>();
   // Nothing shows until there is an entry.
   if (iconImage) iconImage->SetEnabled(false);
-  if (image_Ads) image_Ads->SetEnabled(false);
+  if (image_Ads) image_Ads->gameObject()->SetActive(false);  // the badge with its label
   if (tween) tween->SetEnabled(false);
   if (iconBtn) iconBtn->SetEnabled(false);
   Ref<AdsPromotionIcon> self(this);
@@ -60,7 +60,7 @@ void AdsPromotionIcon::ChangeSprite(const CommonPromotionGameInfoPtr& item) {
     iconImage->SetEnabled(true);
     iconImage->SetSprite(item->commonGameIconTexture ? Sprite::Whole(item->commonGameIconTexture) : nullptr);
   }
-  if (image_Ads) image_Ads->SetEnabled(true);
+  if (image_Ads) image_Ads->gameObject()->SetActive(true);
   if (iconBtn) iconBtn->SetEnabled(true);
   nextUpdateTime = Time::time() + updateSpakeTime;
   isStartTiming = true;

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "engine/core/Engine.h"
+#include "game/core/BootState.h"
 #include "game/core/EventManager.h"
 #include "game/core/EventStringEnum.h"
 #include "game/online/PlayFabManager.h"
@@ -117,6 +118,9 @@ void PromotionGameManager::Awake() {
   hooks.donwLoadNextPromotionInfo = [](PromotionType kind) {
     if (Instance) Instance->StartDownload(kind);
   };
+  hooks.setFirstAppShowHighRecommented = [](bool show) {
+    if (BootState* boot = BootState::Current()) boot->SetFirstAppShowHighRecommented(show);
+  };
   PlayFabManager::SetHooks(std::move(hooks));
 }
 
@@ -131,6 +135,7 @@ void PromotionGameManager::OnDestroy() {
   hooks.applyJsonData = nullptr;
   hooks.dowloadImageFromUrl = nullptr;
   hooks.donwLoadNextPromotionInfo = nullptr;
+  hooks.setFirstAppShowHighRecommented = nullptr;
   PlayFabManager::SetHooks(std::move(hooks));
 }
 
@@ -233,6 +238,7 @@ int PromotionGameManager::LocalTextureIndex(const std::vector<std::shared_ptr<Te
 
 void PromotionGameManager::DealPromotionMessages(const std::string& message, PromotionType kind) {
   const bool highly = kind == PromotionType::Highly;
+  if (commonLocalTexture2d.empty() && highlyLocalTexture2d.empty()) ReloadShippedIcons();
   if (highly)
     highlyPromotionGameList.clear();
   else
@@ -282,13 +288,13 @@ void PromotionGameManager::DealPromotionMessages(const std::string& message, Pro
       info->showWeight = static_cast<int32_t>(n);
       if (int local = LocalTextureIndex(commonLocalTexture2d, textureName); local >= 0) {
         info->commonGameIconTexture = commonLocalTexture2d[static_cast<size_t>(local)];
-        commonPromotionGameList.push_back(info);
+        AddCommonPromotionItem(info);
         Debug::Log("local common Textrue download success");
         Bus().TriggerEvent(EventStringEnum::OnCommonRecommentedIconChanged);
       } else if (fs::exists(cached, ec)) {
         try {
           info->commonGameIconTexture = LoadCachedIcon(cached);
-          commonPromotionGameList.push_back(info);
+          AddCommonPromotionItem(info);
           Debug::Log("out local common Textrue download success");
           Bus().TriggerEvent(EventStringEnum::OnCommonRecommentedIconChanged);
         } catch (const std::exception& e) {
@@ -306,10 +312,9 @@ void PromotionGameManager::DealPromotionMessages(const std::string& message, Pro
     info->highlyGamePackageId = packageId;
     info->textureName = textureName;
     info->showWeight = *weight;
-    const bool self = packageId == SelfPackageId();
     auto attach = [&](std::shared_ptr<Texture2D> texture, const char* line) {
       info->highlyGameIconTexture = std::move(texture);
-      if (!self) highlyPromotionGameList.push_back(info);
+      AddHighlyPromotionItem(info);  // never the running game's own entry
       Debug::Log(line);
       Bus().TriggerEvent(EventStringEnum::OnHighlyRecommentedDataDownload);
     };

@@ -90,8 +90,8 @@ class PromotionGameManager : public MonoBehaviour {
   static constexpr int kMaxIconSide = 2048;
   static constexpr const char* kCommonIconFolder = "CommonPromotionIcon/";
   static constexpr const char* kHighlyIconFolder = "HighlyPromotionIcon/";
-  static constexpr const char* kCommonShippedJson = "CommmonPromotionLocalJson";
-  static constexpr const char* kHighlyShippedJson = "HighlyPromotionLocalJson";
+  static constexpr const char* kCommonShippedJson = "Promotion/CommmonPromotionLocalJson";
+  static constexpr const char* kHighlyShippedJson = "Promotion/HighlyPromotionLocalJson";
 
   void Awake() override;
   void Start() override;

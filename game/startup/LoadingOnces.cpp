@@ -10,9 +10,7 @@
 #include "game/core/GameConst.h"
 #include "game/core/ResourceManager.h"
 #include "game/core/UIBattleData.h"
-#include "game/online/PlayFabManager.h"
 #include "game/persistence/ArchiveData.h"
-#include "game/promotion/AdHighlyRecommented.h"
 #include "game/startup/LocalNotificationManager.h"
 #include "game/startup/NotificationInfo.h"
 #include "game/startup/Splash.h"
@@ -75,16 +73,6 @@ void LoadingOnces::Awake() {
   if (!isLogEnabled) engine::Log::SetMinLevel(engine::LogLevel::Error);  // errors always reach the log
   DontDestroyOnLoad(gameObject());
   GameConst::SetLanguageSource([] { return Instance ? Instance->currentGameLanguage : GameLanguage::English; });
-  // The promotion layer keeps its run-wide counters here.
-  PlayFabHooks hooks = PlayFabManager::GetHooks();
-  hooks.setFirstAppShowHighRecommented = [](bool show) {
-    if (Instance) Instance->isFirstAppShowHighRecommented = show;
-  };
-  PlayFabManager::SetHooks(std::move(hooks));
-  AdHighlyRecommented::getPlayTimes = [] { return Instance ? Instance->alreadyPlayTimes_AdHighly : 0; };
-  AdHighlyRecommented::setPlayTimes = [](int32_t n) {
-    if (Instance) Instance->alreadyPlayTimes_AdHighly = n;
-  };
   if (Transform* label = transform()->Find(kFpsLabelName))
     fpsText_ = label->gameObject()->GetComponentInChildren<engine::ui::Text>(true);
 }
@@ -94,11 +82,6 @@ void LoadingOnces::OnDestroy() {
   if (Instance != this) return;
   Instance = nullptr;
   GameConst::SetLanguageSource({});
-  PlayFabHooks hooks = PlayFabManager::GetHooks();
-  hooks.setFirstAppShowHighRecommented = nullptr;
-  PlayFabManager::SetHooks(std::move(hooks));
-  AdHighlyRecommented::getPlayTimes = nullptr;
-  AdHighlyRecommented::setPlayTimes = nullptr;
 }
 
 void LoadingOnces::Start() {

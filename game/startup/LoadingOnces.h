@@ -52,6 +52,9 @@ class LoadingOnces : public MonoBehaviour, public BootState {
   // What mission play reaches through BootState while the boot object exists.
   void SetCurrentLevel(int32_t level) override { currentLevel = level; }
   float ScreenHeight() const override { return screenHeight; }
+  void SetFirstAppShowHighRecommented(bool show) override { isFirstAppShowHighRecommented = show; }
+  int32_t AlreadyPlayTimesAdHighly() const override { return alreadyPlayTimes_AdHighly; }
+  void SetAlreadyPlayTimesAdHighly(int32_t missions) override { alreadyPlayTimes_AdHighly = missions; }
 
   /// Sets the language from the device's, reschedules the reminders, loads "Start" through the
   /// splash and applies the device settings (the rest of the boot chain).
