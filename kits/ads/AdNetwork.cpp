@@ -71,7 +71,17 @@ AdNetwork& AdNetwork::Instance() { return engine::Engine::Current().Service<AdNe
 
 void AdNetwork::SetFillMode(FillMode mode) {
   settings_.fill = mode;
-  if (mode == FillMode::NoFill) return;
+  if (mode == FillMode::NoFill) {
+    // The inventory is gone: a video held for a showing goes with it.
+    videoLoadsAt_ = -1;
+    if (videoAvailable_) {
+      videoAvailable_ = false;
+      Queue([this] {
+        if (videoListener_.availabilityChanged) videoListener_.availabilityChanged(false);
+      });
+    }
+    return;
+  }
   // Inventory came back: load a video as a network does once it has something to offer.
   if (initialised_ && !videoAvailable_ && videoLoadsAt_ < 0 && phase_ == VideoPhase::Idle)
     videoLoadsAt_ = Now() + settings_.loadSeconds;

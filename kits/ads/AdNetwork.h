@@ -118,7 +118,7 @@ class AdNetwork : public engine::EngineSystem {
   static AdNetwork& Instance();
 
   const AdSettings& settings() const { return settings_; }
-  /// Changes what the network offers from now on (a video already loaded stays loaded).
+  /// Changes what the network offers from now on; NoFill also takes back a video held for a showing.
   void SetFillMode(FillMode mode);
 
   // ---- start-up ----

@@ -1,7 +1,8 @@
 #!/bin/sh
 # The daily rewards in the real game, headless, with --clock on a fresh data folder: the sign-in
 # offered at the first start and collected, not offered again that day, offered the next day with
-# day 2 framed; then the free spin of the day and the daily wheel asking for a video.
+# day 2 framed; then the free spin of the day and the daily wheel asking for a video (the ad network has
+# none to give: --ads nofill).
 #   rewards_runs.sh OUTBREAK_BINARY WORK_FOLDER SCRIPTS_FOLDER
 set -eu
 game=$1
@@ -11,7 +12,8 @@ rm -rf "$work"
 mkdir -p "$work"
 
 run() { # run NAME CLOCK: one start of the game on the same save
-  if ! "$game" --script "$scripts/$1.script" --data-dir "$work/save" --clock "$2" --offline >"$work/$1.out" 2>&1; then
+  if ! "$game" --script "$scripts/$1.script" --data-dir "$work/save" --clock "$2" --offline --ads nofill \
+    >"$work/$1.out" 2>&1; then
     echo "the run $1 at $2 failed:"
     cat "$work/$1.out"
     exit 1

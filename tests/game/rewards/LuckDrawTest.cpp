@@ -9,6 +9,7 @@
 #include "game/core/EventManager.h"
 #include "game/core/EventStringEnum.h"
 #include "game/weapons/WeaponManager.h"
+#include "kits/ads/AdNetwork.h"
 
 namespace rewards_test {
 namespace {
@@ -218,6 +219,7 @@ TEST_F(RewardsTest, TheFreeSpinIsOncePerDateAndThenTheDailyWheelAsksForAVideo) {
   EXPECT_EQ(ArchiveData::Instance().GetPlayerCash(), 1500);
   EXPECT_EQ(ArchiveData::Instance().GetLastFreeLuckDrawDay(), 31) << "the day of the month, as saves keep it";
   EXPECT_EQ(ArchiveData::Instance().GetLastFreeLuckDrawDate(), 20240331);
+  kits::ads::AdNetwork::Instance().SetFillMode(kits::ads::FillMode::NoFill);  // the network has no video to give
   ASSERT_TRUE(
       Script("wait-visible Button_CloseGift 30\nwait 0.5\nclick Button_CloseGift\n"
              "expect-visible CommonLuckDraw/Button_LuckDraw/Image_Watch true\n"
