@@ -12,6 +12,7 @@
 #include "game/core/EventStringEnum.h"
 #include "game/core/GameConst.h"
 #include "game/core/GameUtility.h"
+#include "game/core/NumberText.h"
 #include "game/core/ResourceManager.h"
 #include "game/menus/UIShopItemToggle.h"
 #include "game/persistence/ArchiveData.h"
@@ -92,6 +93,7 @@ void UIShop::FindParts() {
   btn_TanChuangClose = button("btn_TanChuangClose");
   tx_Bomb = GameUtility::FindDeepChild<Text>(t, "tx_Bomb");
   tx_Cure = GameUtility::FindDeepChild<Text>(t, "tx_Cure");
+  tx_ShopGold = GameUtility::FindDeepChild<Text>(t, "tx_ShopGold");
   TanChuang = go("TanChuang");
   // The panel's own parts: the item cards carry controls of the same names.
   if (Transform* panel = TanChuang ? TanChuang->transform() : nullptr) {
@@ -138,6 +140,7 @@ void UIShop::UpdateCureGold() {
   auto& archive = ArchiveData::Instance();
   if (tx_Cure) tx_Cure->SetText(std::to_string(archive.GetCureNum()));
   if (tx_Bomb) tx_Bomb->SetText(std::to_string(archive.GetGrenadeNum()));
+  if (tx_ShopGold) tx_ShopGold->SetText(GroupThousands(archive.GetPlayerGold()));
 }
 
 Button* UIShop::TabButton(int tab) const {

@@ -28,6 +28,7 @@ class UIShop : public UIBaseWindow {
   Ref<engine::ui::RectTransform> content;  ///< "Content", the item grid
   Ref<engine::ui::Button> btn_Cash, btn_Gold, btn_Equip, btn_Close, btn_Ture, btn_TanChuangClose;
   Ref<engine::ui::Text> tx_Bomb, tx_Cure;  ///< grenade and medical-kit counts
+  Ref<engine::ui::Text> tx_ShopGold;       ///< the gold balance in the header (the cash counts itself)
   Ref<GameObject> TanChuang;               ///< the confirmation panel
   Ref<engine::ui::Text> tx_Tip;            ///< its caption
   Ref<engine::ui::Text> tx_TipTerm;        ///< "tx_Tip"'s child "Text": the item's localised name

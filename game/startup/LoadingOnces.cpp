@@ -37,7 +37,7 @@ constexpr LanguageRow kLanguages[] = {
     {"Portuguese", GameLanguage::Portuguese, "Portuguese"},
 };
 
-// C#-style integer reading of a short text: optional blanks, an optional sign, digits, blanks.
+// Strict integer reading of a short text: optional blanks, an optional sign, digits, blanks.
 std::optional<int> ParseWhole(std::string_view s) {
   size_t i = 0;
   while (i < s.size() && s[i] == ' ') ++i;

@@ -132,6 +132,7 @@ TEST_F(ShopTest, AConfirmedPurchaseSpendsGoldAndGrantsThePack) {
     EXPECT_EQ(LastToast(), c.toast);
     EXPECT_EQ(T("tx_Bomb"), std::to_string(c.grenadesAfter));
     EXPECT_EQ(T("tx_Cure"), std::to_string(c.kitsAfter));
+    EXPECT_EQ(T("tx_ShopGold"), std::to_string(c.goldAfter));  // the header shows the balance, not its sample
     bus.RemoveEventListener(EventStringEnum::OnGoldNumChanged, token);
     UIMainController::Instance->Pop();
     Step(130);
