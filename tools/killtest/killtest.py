@@ -13,9 +13,9 @@ An invariant module defines `prepare(prefs)` (the starting save: a dict key -> v
 the first round) and `check(prefs, start)` returning a list of broken rules (empty when it holds).
 """
 import argparse
-import importlib.util
 import os
 import random
+import runpy
 import shutil
 import signal
 import sqlite3
@@ -61,9 +61,7 @@ def main():
     args = ap.parse_args()
     game_args = [a for a in args.game_args if a != "--"]
 
-    spec = importlib.util.spec_from_file_location("invariants", args.invariants)
-    rules = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(rules)
+    rules = argparse.Namespace(**runpy.run_path(args.invariants))
     rng = random.Random(args.seed)
     work = tempfile.mkdtemp(prefix="outbreak-killtest-")
     broken = 0
