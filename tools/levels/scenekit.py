@@ -515,6 +515,9 @@ POOL_PRELOAD = [("Game/Bullet/Bullet", 24), ("Game/Bullet/BulletAWM", 4), ("Game
                 ("Game/Effect/Effect_Iron", 6), ("Game/Grenade/Grenade", 2)]
 
 
+AMBIENT_CLIPS = ("Wind", "Crows", "Distant_Siren")
+
+
 def mission_objects(level, placement, c4_count=8):
     """The mission's own objects. Order matters: the controller and the indicators look the others
     up by name when they wake, so the player, pool, UI and points come first and "GameManager" last."""
@@ -532,6 +535,12 @@ def mission_objects(level, placement, c4_count=8):
         {"name": "EnemyPosition", "children": [placement.level_points(i) for i in range(12)]},
         {"name": "C4Points", "children": placement.c4_points(c4_count)},
         {"name": "C4Manage", "components": [{"type": "C4Manage"}]},
+        # Now and then a gust, crows or a far siren: a map never goes quite silent between waves.
+        {"name": "Ambience", "components": [
+            {"type": "AudioSource", "playOnAwake": False, "volume": 0.45, "spatialBlend": 0},
+            {"type": "AudioVolumeRunTimeManager"},
+            {"type": "EnvironmentSoundEffect", "minTime": 8, "maxTime": 20,
+             "effectSoundClipList": ["Sounds/Ambient/" + n for n in AMBIENT_CLIPS]}]},
         {"name": "WeaponHandleControl", "components": [{"type": "WeaponHandleControl"}]},
         {"name": "GameManager", "components": [{"type": "GameManager"}]},
     ]

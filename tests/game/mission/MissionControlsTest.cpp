@@ -1,6 +1,6 @@
 // The mission's own controls on the shipped mission scenes, pressed through the real input: the item
 // buttons and their keys, the thrown grenade's count with the scene's pool, the look pad's magazine
-// purchase, and the sound switch reaching the zombies.
+// purchase, and the sound switch reaching the zombies and the map's ambience.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -152,6 +152,28 @@ TEST_F(MissionControls, TheSoundSwitchReachesTheZombies) {
   archive.SetSoundIsOn(false);
   Bus().TriggerEvent(EventStringEnum::OnVolumeChanged);
   EXPECT_EQ(source->volume, 0.0f);
+}
+
+TEST_F(MissionControls, EveryMapHasItsAmbienceAndItFollowsTheSoundSwitch) {
+  for (int map = 0; map < 4; ++map) {
+    SCOPED_TRACE("map " + std::to_string(map));
+    Start(map);
+    engine::GameObject* ambience = engine::GameObject::Find("Ambience");
+    ASSERT_NE(ambience, nullptr);
+    auto* source = ambience->GetComponent<engine::AudioSource>();
+    ASSERT_NE(source, nullptr);
+    bool sounded = false;
+    for (int frame = 0; frame < 60 * 21 && !sounded; ++frame) {  // the longest wait is 20 s
+      driver->Step(1);
+      sounded = source->isPlaying();
+    }
+    EXPECT_TRUE(sounded) << "an ambient sound within its longest wait";
+    archive.SetSoundIsOn(false);
+    Bus().TriggerEvent(EventStringEnum::OnVolumeChanged);
+    EXPECT_EQ(source->volume, 0.0f);
+    archive.SetSoundIsOn(true);
+    Bus().TriggerEvent(EventStringEnum::OnVolumeChanged);
+  }
 }
 
 }  // namespace
