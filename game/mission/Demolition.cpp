@@ -69,8 +69,9 @@ bool InCover(const Vector3& origin, float radius, Collider* target, const Transf
 
 int DoExplode(const Vector3& origin, const engine::Quaternion& rotation, const BlastSettings& settings,
               const BlastDamage& damage, const Transform* selfRoot, std::unordered_set<const Transform*>& hitRoots) {
+  // The look of the blast stays while its particles fly, then goes.
   for (const auto& fx : settings.effects)
-    if (fx) engine::Instantiate(*fx.get(), origin, rotation);
+    if (fx) engine::Component::Destroy(engine::Instantiate(*fx.get(), origin, rotation), kBlastEffectSeconds);
 
   std::array<Collider*, kMaxBlastColliders> found{};
   const int n = engine::Physics::OverlapSphereNonAlloc(origin, settings.Radius, found, kits::fps::kExplosionMask,

@@ -32,6 +32,9 @@ struct BlastDamage {
 };
 
 /// Settings and bookkeeping shared by both blast kinds.
+/// How long a blast's effects stay before they are removed (their particles are gone by then). [s]
+constexpr float kBlastEffectSeconds = 3.0f;
+
 struct BlastSettings {
   float Radius = 15.0f;  ///< [m]
   bool AllowCover = true;

@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Instantiate.h"
 #include "engine/core/Serialize.h"
 #include "engine/core/Transform.h"
 #include "kits/fps/PlayerController.h"
@@ -44,6 +45,7 @@ int Explosion::Explode() {
   exploded_ = true;
   const Vector3 origin = transform()->position();
   const engine::Transform* ownRoot = transform()->root();
+  if (effect) Destroy(engine::Instantiate(*effect.get(), origin, engine::Quat::identity), effectSeconds);
   std::vector<engine::Collider*> found =
       engine::Physics::OverlapSphere(origin, radius, layerMask, engine::QueryTriggerInteraction::Ignore);
   std::vector<IDamageReceiver*> damaged;
@@ -93,12 +95,15 @@ void Explosion::Serialize(engine::Archive& ar) {
   ar.Field("allowCover", allowCover);
   ar.Field("allowMultiDamage", allowMultiDamage);
   ar.Field("cameraShake", cameraShake);
+  ar.Field("effect", effect);
+  ar.Field("effectSeconds", effectSeconds);
   if (!ar.IsReading()) return;
   const std::string& w = ar.where();
   if (!(radius > 0.0f)) throw engine::SerializeError(w + ".radius: expected a number > 0");
   if (!(damage >= 0.0f)) throw engine::SerializeError(w + ".damage: expected a number >= 0");
   if (!(falloff >= 0.0f && falloff <= 1.0f)) throw engine::SerializeError(w + ".falloff: expected 0 to 1");
   if (!(force >= 0.0f)) throw engine::SerializeError(w + ".force: expected a number >= 0");
+  if (!(effectSeconds > 0.0f)) throw engine::SerializeError(w + ".effectSeconds: expected a number > 0");
 }
 
 void Grenade::OnEnable() {

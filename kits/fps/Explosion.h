@@ -8,6 +8,7 @@
 
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Object.h"
+#include "engine/core/Serialize.h"
 #include "engine/physics/Physics.h"
 #include "kits/fps/Damage.h"
 #include "kits/fps/Layers.h"
@@ -30,6 +31,10 @@ class Explosion : public engine::Component {
   /// One receiver may be hit once per collider inside the radius instead of once in all.
   bool allowMultiDamage = false;
   float cameraShake = 0.3f;  ///< shake strength for a player caught in the blast
+  /// What the blast looks like (fire, sparks, smoke), made at the centre on each Explode and
+  /// removed `effectSeconds` later. None = an unseen blast.
+  engine::Asset<engine::Template> effect;
+  float effectSeconds = 3.0f;  ///< [s] [Limit: > 0]
 
   /// Blows up at the object's position now. Returns how many receivers took damage.
   int Explode();

@@ -45,9 +45,12 @@ def shadow(radius, opacity=0.5):
 # ---- small props -------------------------------------------------------------------------------------
 
 def barrel(level, root, name, x, z, yaw=0.0):
-    """Red explosive barrel: the barrel object carries the tag and the collider (bullets look for both)."""
+    """Red explosive barrel: the barrel object carries the tag, the collider (bullets look for both) and its fuse."""
     g = root.group(name, (x, 0, z), yaw, tag="Barrel", layer=PROP,
-                   components=[{"type": "CapsuleCollider", "radius": 0.32, "height": 0.92, "center": [0, 0.46, 0]}])
+                   components=[{"type": "CapsuleCollider", "radius": 0.32, "height": 0.92, "center": [0, 0.46, 0]},
+                               # A hit lights the fuse; the blast catches the zombies around it.
+                               {"type": "BombHealth"},
+                               {"type": "BombExplosion", "Radius": 5, "effects": ["Game/Effect/Effect_Explosion"]}])
     g.part("Body", "Cylinder", M("BarrelRed"), [0, 0.45, 0], [0.6, 0.45, 0.6], solid=False, extra=shadow(0.5, 0.6))
     g.part("RingTop", "Cylinder", M("RustyIron"), [0, 0.72, 0], [0.62, 0.025, 0.62], solid=False)
     g.part("RingBottom", "Cylinder", M("RustyIron"), [0, 0.18, 0], [0.62, 0.025, 0.62], solid=False)

@@ -12,6 +12,7 @@
 #include "game/core/EventManager.h"
 #include "game/core/EventStringEnum.h"
 #include "game/mission/AIPlayer.h"
+#include "game/mission/BombHealth.h"
 #include "game/mission/GameManager.h"
 #include "game/persistence/ArchiveData.h"
 #include "game/ui/UIAutomation.h"
@@ -174,6 +175,25 @@ TEST_F(MissionControls, EveryMapHasItsAmbienceAndItFollowsTheSoundSwitch) {
     archive.SetSoundIsOn(true);
     Bus().TriggerEvent(EventStringEnum::OnVolumeChanged);
   }
+}
+
+// Blasts are seen: a shot barrel blows up after its fuse, and it and a thrown grenade leave fire and
+// smoke that go once their particles have flown.
+TEST_F(MissionControls, AShotBarrelBlowsUpAndEveryBlastShowsItsEffect) {
+  Start();
+  engine::GameObject* barrel = engine::GameObject::Find("Barrel1");
+  ASSERT_NE(barrel, nullptr);
+  auto* fuse = barrel->GetComponent<BombHealth>();
+  ASSERT_NE(fuse, nullptr) << "every explosive barrel of the maps carries its fuse";
+  fuse->Damage(engine::Vec3::forward * 4.0f, 12);
+  driver->RunFor(1.0f);  // the long fuse: 0.8 s
+  EXPECT_EQ(engine::GameObject::Find("Barrel1"), nullptr);
+  EXPECT_NE(engine::GameObject::Find("Effect_Explosion"), nullptr);
+  driver->RunFor(3.0f);
+  EXPECT_EQ(engine::GameObject::Find("Effect_Explosion"), nullptr) << "the effect goes after its time";
+
+  EXPECT_EQ(Script("click btn_Grenade\nwait 2.2"), "");
+  EXPECT_NE(engine::GameObject::Find("Effect_Explosion"), nullptr) << "the grenade's blast";
 }
 
 }  // namespace
