@@ -3,9 +3,11 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/UI.h"
@@ -740,7 +742,11 @@ int ScriptRunner::Run(std::string_view text, std::string_view source) {
       return kFailed;
     }
   }
-  out_ << source << ": " << commands.size() << " commands passed\n";
+  // The game's own clock since it started: a script from launch times a player's path in game time.
+  char clock[96];
+  std::snprintf(clock, sizeof clock, " at %.1f s of unscaled game time, frame %lld", Time::unscaledTime(),
+                static_cast<long long>(Time::frameCount()));
+  out_ << source << ": " << commands.size() << " commands passed" << clock << "\n";
   return kPassed;
 }
 
