@@ -207,7 +207,10 @@ TEST_F(SpinKillTest, AKilledSpinNeverLosesAPrizeOrGrantsOneTwice) {
   for (int round = 0; round < 12; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
     const fs::path dir = FreshSave("round" + std::to_string(round));
-    const auto at = std::chrono::milliseconds(random() % static_cast<uint32_t>(length.count() + 1));
+    // One random moment in each twelfth of the whole run: some kills always land between spins,
+    // however loaded the machine is.
+    const double share = (round + std::uniform_real_distribution<double>(0.0, 1.0)(random)) / 12.0;
+    const auto at = std::chrono::milliseconds(static_cast<int64_t>(share * static_cast<double>(length.count())));
     const std::string roundLog = Run(dir, at, killed);
     const std::vector<int> logged = Logged(roundLog);
     const Save save = ReadSave(dir);
