@@ -2,6 +2,7 @@
 
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Serialize.h"
+#include "game/battle_ui/Register.h"
 #include "game/menus/WeaponScreensModule.h"
 #include "game/mission/bot/MissionRun.h"
 #include "game/online/PlayFabManager.h"
@@ -41,6 +42,8 @@ void RegisterGameRuntime() {
   game::RegisterRewardComponents();
   // The weapon screen, the shop and the profile.
   game::RegisterWeaponScreenComponents();
+  // The battle HUD and the result window of every mission scene.
+  game::RegisterBattleUIComponents();
 }
 
 }  // namespace outbreak

@@ -122,6 +122,11 @@ void AudioManager::PlayEffectAgain(SoundType type) {
   if (std::shared_ptr<AudioClip> clip = ClipOrWarn(ClipName(type))) soundAudioSource->PlayOneShot(clip);
 }
 
+void AudioManager::CloseEffectXinTiao() {
+  if (AudioSource* sound = soundAudioSource.get()) sound->Stop();
+  currnetAC.reset();
+}
+
 // ---- Music -----------------------------------------------------------------------------------
 
 void AudioManager::PlayBackGroundMusic(MusicType type, bool loop) {

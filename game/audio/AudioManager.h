@@ -52,6 +52,9 @@ class AudioManager : public MonoBehaviour {
   /// Plays the effect once without the repeat suppression; nothing when sound is off or the clip
   /// is missing.
   void PlayEffectAgain(SoundType type);
+  /// Ends the low-health heartbeat (at the player's death). The effects share one source, so
+  /// whatever else sounds on it that moment ends too.
+  void CloseEffectXinTiao();
 
   // --- Music ----------------------------------------------------------------------------------
   /// Starts the music clip, unmuted, unless that clip is already playing.

@@ -100,6 +100,27 @@ void GameManager::FindScene() {
       playerInventory->onUnitsRemoved = [this](kits::fps::Weapon&, int) { TryReload(); };
       ownsUnitsHook_ = true;
     }
+    // The player's kit tells the HUD of every hit (the flash, the side it came from, the bar) and
+    // lets it decide whether a death stands (a revival offer); without a HUD the death stands.
+    if (auto* damage = vp_FPPlayer_damage.get()) {
+      damage->onDamaged = [](const kits::fps::PlayerHit& hit) {
+        BattleHud* hud = BattleHud::Current();
+        if (!hud) return;
+        hud->ShowHurtImage();
+        if (hit.side == kits::fps::HitSide::None)
+          hud->NoShowHurtLeftRight();
+        else
+          hud->ShowHurtLeftRight(hit.side == kits::fps::HitSide::Left);
+        hud->UpdatePlayerInfoUI(true);
+      };
+      damage->deathDecider = [](kits::fps::PlayerDamageHandler::DeathContinuation decide) {
+        if (AudioManager* audio = AudioManager::instance) audio->CloseEffectXinTiao();
+        if (BattleHud* hud = BattleHud::Current())
+          hud->RevivalPlaying(std::move(decide));
+        else
+          decide(false);
+      };
+    }
   }
   if (GameObject* ui = GameObject::Find("UIRoot/EnemyInstructions")) {
     enemyInstructions = ui->GetComponent<EnemyInstructions>();
@@ -205,6 +226,10 @@ void GameManager::OnDestroy() {
   MissionControl::Unregister(this);
   if (auto* wh = WeaponHandler.get()) wh->createShot = nullptr;
   if (auto* inv = playerInventory.get(); inv && ownsUnitsHook_) inv->onUnitsRemoved = nullptr;
+  if (auto* damage = vp_FPPlayer_damage.get()) {
+    damage->onDamaged = nullptr;
+    damage->deathDecider = nullptr;
+  }
 }
 
 namespace {

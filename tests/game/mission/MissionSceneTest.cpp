@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "game/battle_ui/Settlement.h"
 #include "game/mission/AIPlayer.h"
 #include "game/mission/GameManager.h"
 #include "game/mission/bot/MissionBot.h"
@@ -76,7 +77,10 @@ TEST_F(MissionScene, BotBuysMagazinesWithCashAndThrowsGrenadesToWinMapOneLevelZe
   MissionBot& bot = *bots[0];
   // The stored 180 rounds do not last the level: the automatic reload bought the rest.
   EXPECT_GT(bot.magazinesBought, 0);
-  EXPECT_EQ(ArchiveData::Instance().GetPlayerCash(), cashBefore - 2 * 30 * bot.magazinesBought)
+  // The result window pays the mission's reward on top.
+  ASSERT_NE(Settlement::instance, nullptr) << "the win opened the result window";
+  EXPECT_EQ(ArchiveData::Instance().GetPlayerCash(),
+            cashBefore - 2 * 30 * bot.magazinesBought + Settlement::instance->totalCash)
       << "each magazine costs twice its size, nothing else was spent";
   EXPECT_GT(bot.grenadesThrown, 0);
   GameManager* gm = GameManager::Instance;
