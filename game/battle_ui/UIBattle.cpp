@@ -249,9 +249,11 @@ void UIBattle::RevivalPlaying(std::function<void(bool)> callBack) {
 }
 
 Routine UIBattle::RevivalCountdown() {
+  // The time that passed each frame, not a fixed tick per frame: five seconds last five seconds at any
+  // frame rate.
   while (revivalSlideMiddleNum > 0.0f) {
-    co_await WaitForSeconds(kRevivalTickSeconds);
-    revivalSlideMiddleNum -= kRevivalTickSeconds;
+    co_await NextFrame{};
+    revivalSlideMiddleNum -= engine::Time::deltaTime();
     if (revivalPlayFillImg)
       revivalPlayFillImg->SetFillAmount(1.0f - (revivalSliderTime - revivalSlideMiddleNum) / revivalSliderTime);
   }

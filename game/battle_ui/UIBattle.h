@@ -47,9 +47,8 @@ class UIBattle : public UIBaseWindow, public BattleHud {
   static constexpr float kAlertSeconds = 3.05f;         ///< the wave alert [s]
   static constexpr float kAlertStepSeconds = 0.02f;     ///< the stripe moves this often [s]
   static constexpr float kAlertStep = 0.01f;            ///< texture widths per step
-  static constexpr float kRevivalTickSeconds = 0.01f;
-  static constexpr float kBulletPopSeconds = 1.0f;  ///< the magazine price fades in and rises [s]
-  static constexpr float kBulletPopHeight = 80.0f;  ///< [canvas units]
+  static constexpr float kBulletPopSeconds = 1.0f;      ///< the magazine price fades in and rises [s]
+  static constexpr float kBulletPopHeight = 80.0f;      ///< [canvas units]
 
   // Children, found by name when the window is created.
   Ref<engine::ui::Scrollbar> bar_EnemyCount;           ///< "Bar_EnemyCount": its size is the share killed

@@ -5,6 +5,7 @@
 #include <array>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -24,60 +25,12 @@
 #include "game/ui/UIGameController.h"
 #include "kits/fps/PlayerDamageHandler.h"
 #include "kits/fps/PlayerEventHandler.h"
-#include "tests/game/audio/AudioTestSupport.h"
-#include "tests/game/mission/MissionFixture.h"
+#include "tests/game/battle_ui/BattleUiFixture.h"
 
 namespace {
 
-using namespace game;
-using namespace game::mission;
-using engine::ui::automation::ScriptRunner;
-
-class BattleHudTest : public mission_test::ShippedMissionTest {
- protected:
-  void SetUp() override {
-    ShippedMissionTest::SetUp();
-    auto backend = std::make_unique<audio_test::RecordingBackend>(engine::AudioSystem::kVoiceCount);
-    sounds = backend.get();
-    engine->Service<engine::AudioSystem>().UseBackend(std::move(backend));
-  }
-  /// The map's scene at `level`, nobody playing, its first frames run; with the boot object's audio.
-  void Start(int map = 0, int level = 0) {
-    GameObject* audio = GameObject::Create("Audio");
-    for (const char* source : {AudioManager::kMusicSourceName, AudioManager::kSoundSourceName}) {
-      GameObject* child = GameObject::Create(source);
-      child->transform()->SetParent(audio->transform(), false);
-      child->AddComponent<engine::AudioSource>()->playOnAwake = false;
-    }
-    audio->AddComponent<AudioManager>();
-    engine::DontDestroyOnLoad(audio);
-    MissionOptions o;
-    o.map = map;
-    o.level = level;
-    o.bot = false;
-    ASSERT_EQ(BeginMission(o), "");
-    gm = GameManager::Instance;
-    hud = UIBattle::Instance;
-    ASSERT_NE(hud, nullptr) << "the mission scene carries the HUD";
-    driver->Step(3);
-  }
-  std::string Script(const std::string& text) {
-    std::ostringstream out;
-    ScriptRunner runner(*engine, *driver, out);
-    AttachWindowAutomation(runner);
-    return runner.Run(text) == ScriptRunner::kPassed ? "" : out.str();
-  }
-  std::string Text(const char* name) {
-    auto* t = GameUtility::FindDeepChild<engine::ui::Text>(hud->transform(), name);
-    return t ? t->text() : "<no " + std::string(name) + ">";
-  }
-  kits::fps::PlayerDamageHandler& damage() { return *gm->vp_FPPlayer_damage; }
-  kits::fps::PlayerEventHandler& player() { return *gm->vp_FPPlayer_event; }
-
-  audio_test::RecordingBackend* sounds = nullptr;
-  GameManager* gm = nullptr;
-  UIBattle* hud = nullptr;
-};
+using namespace battle_ui_test;
+using BattleHudTest = BattleUiTest;
 
 TEST_F(BattleHudTest, EveryMissionSceneCarriesTheHudRegisteredWithItsControls) {
   for (int map = 0; map < 4; ++map) {
@@ -180,6 +133,36 @@ TEST_F(BattleHudTest, WithoutAVideoTheDeathStandsAtOnce) {
   EXPECT_TRUE(player().Dead.Active());
   driver->RunFor(1.5f);
   EXPECT_EQ(gm->gameResult, GameResult::Fail);
+}
+
+// With a video to offer: the ring runs five seconds and the death stands, answered once; a watched
+// video brings the player back at full health, and a second death gets no offer.
+TEST_F(BattleHudTest, TheRevivalOfferRunsFiveSecondsAndIsGrantedOncePerMission) {
+  UseAds(kits::ads::FillMode::Fill);
+  Start();
+  driver->RunFor(0.5f);  // the video has loaded
+  std::vector<bool> answers;
+  hud->RevivalPlaying([&answers](bool revived) { answers.push_back(revived); });
+  EXPECT_TRUE(hud->revivalPlayPlane->gameObject()->activeSelf());
+  driver->RunFor(2.5f);
+  EXPECT_NEAR(hud->revivalPlayFillImg->fillAmount(), 0.5f, 0.05f) << "the ring runs down";
+  driver->RunFor(2.7f);
+  EXPECT_EQ(answers, std::vector<bool>{false}) << "the countdown ran out";
+  EXPECT_FALSE(hud->revivalPlayPlane->gameObject()->activeSelf());
+  driver->RunFor(1.0f);
+  EXPECT_EQ(answers, std::vector<bool>{false}) << "once";
+
+  damage().Damage(200.0f);
+  ASSERT_TRUE(hud->revivalPlayPlane->gameObject()->activeSelf()) << "the offer, not the death";
+  EXPECT_EQ(Script("click Button_Revival\nwait 7"), "");
+  EXPECT_TRUE(hud->isRevivalPlaying);
+  EXPECT_EQ(gm->GetPlayerHealth(), gm->MaxPlayerHealth) << "back at full health";
+  EXPECT_FALSE(player().Dead.Active());
+  EXPECT_NEAR(hud->hpSliderImg->fillAmount(), 1.0f, 1e-4f);
+
+  damage().Damage(200.0f);
+  EXPECT_FALSE(hud->revivalPlayPlane->gameObject()->activeSelf()) << "one revival a mission";
+  EXPECT_TRUE(player().Dead.Active());
 }
 
 TEST_F(BattleHudTest, PauseStopsTimeAndOpensTheSettingsOnTheMissionStack) {
