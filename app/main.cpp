@@ -14,6 +14,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
+#include "engine/core/FrameTimes.h"
 #include "engine/core/HeadlessDriver.h"
 #include "engine/core/Log.h"
 #include "engine/core/MonoBehaviour.h"
@@ -64,6 +65,7 @@ struct Options {
   bool fps = false;
   bool printNotifications = false;
   bool measureBoot = false;  // --measure-boot
+  fs::path frameTimes;       // --frame-times FILE
   bool mission = false;
   int missionMap = 0, missionLevel = 0;
   bool bot = false, botIdle = false;
@@ -112,6 +114,9 @@ void PrintHelp() {
       "                     API level)\n"
       "  --measure-boot     headless: time from the start of main to the first interactive frame\n"
       "                     of Start, and where it went; then exit\n"
+      "  --frame-times FILE each frame's wall time (from one engine tick to the next) to FILE, one\n"
+      "                     'FRAME MS' a line ('load' after frames that load a scene), and a\n"
+      "                     summary line at exit\n"
       "  --print-notifications\n"
       "                     print the pending reminders, one a line: due local time\n"
       "                     YYYY-MM-DD HH:MM:SS, a tab, the title, a tab, the message; then exit\n"
@@ -127,6 +132,7 @@ void PrintHelp() {
       "                       set-pref KEY int|float|string VALUE | expect-toast TEXT | expect-url TEXT\n"
       "                       bot on|idle|off | print-text NAME | print-stacks | screenshot FILE\n"
       "                       push-window TYPE (opens a window by its type, e.g. SignInPlane)\n"
+      "                       mission MAP LEVEL (starts that level as --mission does; bot on plays it)\n"
       "                     NAME is an object name, a path \"Window/child\", or NAME#K (the K-th\n"
       "                     match, 0-based, in the topmost window that has one); a plain name is\n"
       "                     the first match active in the hierarchy, else the first match.\n"
@@ -247,6 +253,10 @@ bool Parse(int argc, char** argv, Options& o) {
       }
     } else if (a == "--fps") {
       o.fps = true;
+    } else if (a == "--frame-times") {
+      const char* v = value("--frame-times");
+      if (!v) return false;
+      o.frameTimes = v;
     } else if (a == "--print-notifications") {
       o.printNotifications = true;
     } else if (a == "--measure-boot") {
@@ -396,6 +406,28 @@ int MeasureBoot(Engine& engine, HeadlessDriver& driver, std::chrono::steady_cloc
   return 0;
 }
 
+// --frame-times FILE: records from the engine's first frame and reports on every way out of main.
+class FrameTimesReport {
+ public:
+  explicit FrameTimesReport(fs::path file) : file_(std::move(file)) {
+    if (!file_.empty()) FrameTimes::Process().Enable();
+  }
+  ~FrameTimesReport() {
+    if (file_.empty()) return;
+    FrameTimes& record = FrameTimes::Process();
+    record.Close();
+    std::string error;
+    if (!record.WriteFile(file_, error)) std::fprintf(stderr, "outbreak: --frame-times: %s\n", error.c_str());
+    std::printf("%s\n", record.Summary().c_str());
+    std::fflush(stdout);
+  }
+  FrameTimesReport(const FrameTimesReport&) = delete;
+  FrameTimesReport& operator=(const FrameTimesReport&) = delete;
+
+ private:
+  fs::path file_;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -437,6 +469,7 @@ int main(int argc, char** argv) {
   config.headless = !windowed;
   Engine engine(config);
   const auto engineMade = std::chrono::steady_clock::now();
+  FrameTimesReport frameTimes(options.frameTimes);
 
   // Reports of fatal signals and uncaught exceptions go to the data folder from here on.
   kits::crash::CrashConfig crash;

@@ -5,6 +5,7 @@
 #include <random>
 #include <stdexcept>
 
+#include "engine/core/FrameTimes.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -22,6 +23,7 @@ Engine::Engine(EngineConfig config)
   world_.SetRoutineScheduler(&routines_);
   app_.device = config_.device;
   app_.dataPath = config_.dataDir.empty() ? Application::DefaultDataPath() : config_.dataDir;
+  scenes_.AddSceneLoaded([](const Scene&) { FrameTimes::Process().SceneLoaded(); });
 }
 
 Engine::~Engine() {
@@ -62,6 +64,7 @@ void Engine::DrainPosted() {
 }
 
 void Engine::Tick(float dt) {
+  FrameTimes::Process().BeginTick();
   if (!(dt >= 0.0f)) dt = 0.0f;  // also catches NaN
   inFrame_ = true;
   TimeState& t = time_;
@@ -106,6 +109,7 @@ void Engine::Tick(float dt) {
   world_.ProcessDestroys(t.time);
   inFrame_ = false;
   scenes_.EndFrame();
+  FrameTimes::Process().EndTick(scenes_.activeScene().name);
 }
 
 // ---- Time ---------------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "game/mission/GameManager.h"
 #include "game/mission/bot/MissionBot.h"
+#include "game/mission/bot/MissionRun.h"
 #include "game/ui/Tips.h"
 #include "game/ui/UIAutomation.h"
 
@@ -82,6 +83,24 @@ void AttachGameAutomation(ScriptRunner& runner) {
                        error = opened.empty() ? std::string("the game opened no link")
                                               : "the last link the game opened is " + opened.back();
                        return false;
+                     }});
+
+  // A level started as --mission starts it, from wherever the script is (the boot object and its
+  // online client stay); "bot on" puts the bot in.
+  runner.AddCommand({"mission", 2, false, "mission MAP LEVEL",
+                     [](const std::vector<std::string>& a) -> std::string {
+                       for (const std::string& n : a)
+                         if (n.empty() || n.size() > 3 || n.find_first_not_of("0123456789") != std::string::npos)
+                           return "MAP and LEVEL are whole numbers, got '" + n + "'";
+                       return "";
+                     },
+                     [](ScriptRunner&, const ScriptCommand& c, std::string& error) {
+                       mission::MissionOptions o;
+                       o.map = std::stoi(c.args[0]);
+                       o.level = std::stoi(c.args[1]);
+                       o.bot = false;
+                       error = mission::BeginMission(o);
+                       return error.empty();
                      }});
 
   runner.AddCommand({"bot", 1, false, "bot on|idle|off",

@@ -21,6 +21,12 @@ using Clock = std::chrono::steady_clock;
 constexpr auto kIdleReconnect = std::chrono::seconds(2);
 // Replies from the backend itself are small; this only stops a broken server filling memory.
 constexpr size_t kMaxReplyBytes = 32u << 20;
+// The read timeout restarts with every byte, so a server that trickles would hold a worker for
+// ever: a whole call gets this many timeouts (connect, then the reply), a download more (it may
+// be large on a slow line).
+constexpr double kCallTimeouts = 2.0;
+constexpr double kDownloadTimeouts = 8.0;
+constexpr auto kWatchInterval = std::chrono::milliseconds(100);
 constexpr const char* kOfflineMessage = "Offline: the game makes no backend requests in this run";
 
 struct Outcome {
@@ -29,6 +35,7 @@ struct Outcome {
   httplib::Error error = httplib::Error::Success;
   bool tooLarge = false;
   bool canceled = false;
+  bool overDeadline = false;  // stopped by the watchdog: the whole exchange took too long
   double elapsedSeconds = 0.0;
 };
 
@@ -71,6 +78,9 @@ PlayFabError TransportError(const Outcome& o, const std::string& where, const Ba
   using E = httplib::Error;
   if (o.tooLarge)
     return PlayFabError::Local(PlayFabErrorCode::DownloadTooLarge, "The reply is larger than its size cap", where);
+  if (o.overDeadline)
+    return PlayFabError::Local(PlayFabErrorCode::ConnectionTimeout,
+                               "No whole answer within " + std::to_string(o.elapsedSeconds) + " s", where);
   bool timedOut = o.error == E::ConnectionTimeout ||
                   ((o.error == E::Read || o.error == E::Write) && o.elapsedSeconds >= s.timeoutSeconds * 0.9);
   if (timedOut)
@@ -99,6 +109,8 @@ struct BackendClient::Pool {
     std::thread thread;
     std::mutex m;
     httplib::Client* active = nullptr;  // the client doing I/O now, for Shutdown to abort
+    Clock::time_point deadline{};       // when the watchdog stops `active`
+    bool expired = false;               // the watchdog stopped it
     std::unique_ptr<httplib::Client> api;
     Clock::time_point lastUse{};
   };
@@ -108,6 +120,23 @@ struct BackendClient::Pool {
     for (int i = 0; i < s.workerThreads; ++i) workers.push_back(std::make_unique<Worker>());
     running = static_cast<int>(workers.size());
     for (auto& w : workers) w->thread = std::thread([this, raw = w.get()] { Run(*raw); });
+    if (!workers.empty()) watchdog = std::thread([this] { Watch(); });
+  }
+
+  // Stops every exchange past its deadline, a tenth of a second late at most.
+  void Watch() {
+    std::unique_lock lock(watchMutex);
+    while (!watchStop) {
+      watchCv.wait_for(lock, kWatchInterval);
+      const auto now = Clock::now();
+      for (auto& w : workers) {
+        std::lock_guard workerLock(w->m);
+        if (w->active && !w->expired && now >= w->deadline) {
+          w->expired = true;
+          w->active->stop();
+        }
+      }
+    }
   }
 
   // Only the main thread adds jobs and workers only take them, so room seen here is still there
@@ -144,6 +173,12 @@ struct BackendClient::Pool {
     }
     for (auto& w : workers)
       if (w->thread.joinable()) w->thread.join();
+    {
+      std::lock_guard lock(watchMutex);
+      watchStop = true;
+    }
+    watchCv.notify_all();
+    if (watchdog.joinable()) watchdog.join();
     dropped.clear();
     undelivered.clear();
   }
@@ -174,7 +209,7 @@ struct BackendClient::Pool {
   }
 
   // Sends `req` on `client`, registered as the worker's active client so Shutdown can abort it.
-  Outcome Send(Worker& w, httplib::Client& client, httplib::Request& req, size_t cap) {
+  Outcome Send(Worker& w, httplib::Client& client, httplib::Request& req, size_t cap, double timeouts) {
     Outcome out;
     {
       std::lock_guard lock(w.m);
@@ -184,6 +219,9 @@ struct BackendClient::Pool {
         return out;
       }
       w.active = &client;
+      w.expired = false;
+      w.deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                      std::chrono::duration<double>(settings.timeoutSeconds * timeouts));
     }
     req.response_handler = [&](const httplib::Response& res) {
       if (res.has_header("Content-Length")) {
@@ -213,6 +251,11 @@ struct BackendClient::Pool {
     {
       std::lock_guard lock(w.m);
       w.active = nullptr;
+      if (w.expired && !out.tooLarge) {
+        out.overDeadline = true;
+        out.status = 0;
+        if (out.error == httplib::Error::Success) out.error = httplib::Error::Canceled;
+      }
     }
     return out;
   }
@@ -236,7 +279,7 @@ struct BackendClient::Pool {
     if (!job.ticket.empty()) req.headers.emplace("X-Authorization", job.ticket);
     if (!settings.sdk.empty()) req.headers.emplace("X-PlayFabSDK", settings.sdk);
     req.body = std::move(job.body);
-    Outcome out = Send(w, *w.api, req, kMaxReplyBytes);
+    Outcome out = Send(w, *w.api, req, kMaxReplyBytes, kCallTimeouts);
     w.lastUse = Clock::now();
     return out;
   }
@@ -249,7 +292,7 @@ struct BackendClient::Pool {
     httplib::Request req;
     req.method = "GET";
     req.path = split->path;
-    return Send(w, client, req, settings.maxDownloadBytes);
+    return Send(w, client, req, settings.maxDownloadBytes, kDownloadTimeouts);
   }
 
   engine::Engine& engine;
@@ -258,6 +301,10 @@ struct BackendClient::Pool {
   std::atomic<size_t>& pendingCount;
   std::vector<std::unique_ptr<Worker>> workers;
   std::atomic<int> running{0};
+  std::thread watchdog;
+  std::mutex watchMutex;
+  std::condition_variable watchCv;
+  bool watchStop = false;
   std::mutex m;
   std::condition_variable cv;
   std::deque<Job> queue;

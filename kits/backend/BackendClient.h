@@ -3,7 +3,9 @@
 // call per protocol call, each with a result and an error callback.
 //
 // Threading: call from the main thread. Requests run on a small fixed pool of worker threads,
-// each with a timeout; both callbacks always run on the main thread at the start of a frame
+// each with a timeout per step (settings().timeoutSeconds) and a deadline for the whole exchange
+// (twice that for a call, eight times for a download), so a server that trickles bytes cannot hold
+// a worker; both callbacks always run on the main thread at the start of a frame
 // (through Engine::Post), never on a worker and never inside the call itself.
 //
 // Ownership: a plain object owned by the caller, or an engine service (Engine::Service<BackendClient>()

@@ -13,6 +13,7 @@
 
 #include "app/backend/BackendServer.h"
 #include "support/EngineFixture.h"
+#include "support/HostileBackend.h"
 
 namespace kits::backend {
 namespace {
@@ -273,6 +274,27 @@ TEST_F(BackendClientTest, TimeoutArrivesAsAnErrorWhileFramesKeepRunning) {
   EXPECT_EQ(out.error->ErrorCode, PlayFabErrorCode::ConnectionTimeout) << out.error->GenerateErrorReport();
   EXPECT_EQ(out.error->HttpCode, 0);
   EXPECT_GT(frames, 10) << "the frames must keep ticking while the request waits";
+  EXPECT_EQ(offMainThread, 0);
+}
+
+// The read timeout restarts with every byte; a server that answers a few bytes at a time must
+// still end in an error, for calls and downloads alike, or it holds a worker for good.
+TEST_F(BackendClientTest, AnAnswerThatTricklesEndsAtTheWholeCallsDeadline) {
+  testing_support::HostileBackend trickle(testing_support::HostileMode::SlowGarbage);
+  ASSERT_FALSE(trickle.url().empty());
+  MakeClient(trickle.url(), 0.3);
+  auto out = Run(&BackendClient::LoginWithCustomID, LoginWithCustomIDRequest{"", "trickle", true});
+  ASSERT_TRUE(out.error);
+  EXPECT_EQ(out.error->ErrorCode, PlayFabErrorCode::ConnectionTimeout) << out.error->GenerateErrorReport();
+  EXPECT_FALSE(client->IsClientLoggedIn());
+
+  std::optional<PlayFabError> failed;
+  client->Download(
+      trickle.url() + "/content/x.png", [&](const auto&) { Mark(); }, [&](const PlayFabError& e) { failed = e; });
+  StepUntil([&] { return failed.has_value(); }, 200000);
+  ASSERT_TRUE(failed);
+  EXPECT_EQ(failed->ErrorCode, PlayFabErrorCode::ConnectionTimeout) << failed->GenerateErrorReport();
+  EXPECT_GE(trickle.accepted(), 2);
   EXPECT_EQ(offMainThread, 0);
 }
 
