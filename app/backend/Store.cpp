@@ -9,6 +9,9 @@
 #include <ext/pb_ds/tree_policy.hpp>
 
 #include <algorithm>
+#include <cstring>
+
+#include "engine/core/Log.h"
 
 namespace backend {
 
@@ -90,16 +93,41 @@ constexpr const char* kPlayerColumns =
 }  // namespace
 
 namespace {
+// Store files of any title: NAME.sqlite3 and SQLite's -wal and -shm beside it.
+bool IsStoreFile(const std::string& name) {
+  for (const char* end : {".sqlite3", ".sqlite3-wal", ".sqlite3-shm", ".sqlite3-journal"})
+    if (name.size() > std::strlen(end) && name.ends_with(end)) return true;
+  return false;
+}
+
 // The folder is made owner-only, and so is the file before SQLite opens it: SQLite gives its -wal and
-// -shm the mode of the database file. Files of an older server are tightened too.
+// -shm the mode of the database file. Files of an older server are tightened too, and so is an
+// older server's folder that others could read, as long as it holds nothing but store files: a
+// folder with anything else in it (a home folder given as the data folder, say) is left as it is,
+// with a warning.
 void MakePrivate(const std::filesystem::path& file) {
   namespace fs = std::filesystem;
   if (file == ":memory:") return;
   std::error_code ec;
   if (file.has_parent_path()) {
-    const bool existed = fs::exists(file.parent_path(), ec);
-    fs::create_directories(file.parent_path(), ec);
-    if (!existed) fs::permissions(file.parent_path(), fs::perms::owner_all, fs::perm_options::replace, ec);
+    const fs::path dir = file.parent_path();
+    const bool existed = fs::exists(dir, ec);
+    fs::create_directories(dir, ec);
+    const fs::perms open = fs::perms::group_all | fs::perms::others_all;
+    if (!existed) {
+      fs::permissions(dir, fs::perms::owner_all, fs::perm_options::replace, ec);
+    } else if ((fs::status(dir, ec).permissions() & open) != fs::perms::none) {
+      bool onlyStore = true;
+      for (const auto& entry : fs::directory_iterator(dir, ec))
+        if (!entry.is_regular_file(ec) || !IsStoreFile(entry.path().filename().string())) onlyStore = false;
+      if (onlyStore && !ec)
+        fs::permissions(dir, fs::perms::owner_all, fs::perm_options::replace, ec);
+      else
+        engine::Log::Write(engine::LogLevel::Warning,
+                           "The data folder " + dir.string() +
+                               " can be read by other users and holds more than the store; it is left as it is "
+                               "(chmod 700 makes it owner-only)");
+    }
   }
   const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
   if (fd >= 0) ::close(fd);

@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "ServerFixture.h"
+#include "app/backend/Store.h"
+#include "engine/core/Log.h"
 
 namespace backend_test {
 namespace {
@@ -238,6 +240,36 @@ TEST_F(HardeningTest, TheStoreIsReadableByItsOwnerOnly) {
     const std::string file = (config.dataDir / "OUTBRK.sqlite3").string() + suffix;
     ASSERT_EQ(stat(file.c_str(), &st), 0) << file;
     EXPECT_EQ(st.st_mode & 0777, 0600u) << file;
+  }
+}
+
+// A folder an older server left open to others is tightened at start when it holds only store
+// files; one that holds anything else (a home folder given as the data folder) is left alone.
+TEST_F(HardeningTest, AnOpenDataFolderIsTightenedOnlyWhenItHoldsNothingButTheStore) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> files;
+    mode_t after;
+  };
+  const Case cases[] = {
+      {"empty", {}, 0700},
+      {"an older store", {"OUTBRK.sqlite3", "OUTBRK.sqlite3-wal", "OTHER.sqlite3"}, 0700},
+      {"someone's other files", {"OUTBRK.sqlite3", "notes.txt"}, 0755},
+  };
+  for (const Case& c : cases) {
+    const std::filesystem::path dir = root / ("open-" + std::to_string(&c - cases));
+    std::filesystem::create_directories(dir);
+    for (const std::string& f : c.files) WriteFile(dir / f, "");
+    ASSERT_EQ(chmod(dir.c_str(), 0755), 0);
+    engine::Log::Clear();
+    { backend::Store store(dir / "OUTBRK.sqlite3"); }
+    struct stat st {};
+    ASSERT_EQ(stat(dir.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, c.after) << c.what;
+    EXPECT_EQ(engine::Log::Contains("can be read by other users", engine::LogLevel::Warning), c.after != 0700)
+        << c.what;
+    ASSERT_EQ(stat((dir / "OUTBRK.sqlite3").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u) << c.what;
   }
 }
 
