@@ -12,8 +12,14 @@ module names what the run buys and collects, so the shop and reward screens' scr
 The whole run is played once unkilled first: it must exit 0 and keep the invariants, and its length
 is the latest kill time unless --max-seconds says otherwise.
 
+Round k of N is killed at a random moment in the k-th N-th of that time, so the kills spread over
+the whole run. A module may name a MARKER, a text the game prints (a script's print-stacks line,
+say) just before the part that buys or collects: times then count from that line, so the kills
+land in that part and not in the boot before it, however long the boot takes.
+
 An invariant module defines `prepare()` (the starting save: a dict key -> value written before
-the first round) and `check(prefs, start)` returning a list of broken rules (empty when it holds).
+the first round) and `check(prefs, start)` returning a list of broken rules (empty when it holds);
+`describe(prefs, start)`, if it has one, says in a few words how far the run got.
 """
 import argparse
 import os
@@ -25,6 +31,7 @@ import sqlite3
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 
@@ -57,7 +64,7 @@ def main():
     ap.add_argument("--game", required=True)
     ap.add_argument("--rounds", type=int, default=20)
     ap.add_argument("--invariants", required=True)
-    ap.add_argument("--min-seconds", type=float, default=0.5)
+    ap.add_argument("--min-seconds", type=float, default=0.0)
     ap.add_argument("--max-seconds", type=float, default=None,
                     help="latest kill (default: as long as the whole run took)")
     ap.add_argument("--seed", type=int, default=1)
@@ -71,22 +78,48 @@ def main():
     broken = 0
     env = dict(os.environ, SDL_AUDIODRIVER="dummy", SDL_VIDEODRIVER="offscreen")
 
+    marker = getattr(rules, "MARKER", None)
+
     def run(data, kill_after):
-        """Runs the game on `data`; returns (how it ended, its exit code or None when killed)."""
-        game = subprocess.Popen([args.game, "--data-dir", data] + game_args, env=env,
-                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        """Runs the game on `data`; kills it `kill_after` seconds after it printed the module's
+        MARKER line (after it started, without one). Returns (how it ended, its exit code or None
+        when killed, seconds from the marker to the end)."""
+        # Line-buffered, so the marker arrives when the game prints it, not when it exits.
+        line_buffered = ["stdbuf", "-oL"] if marker and shutil.which("stdbuf") else []
+        game = subprocess.Popen(line_buffered + [args.game, "--data-dir", data] + game_args, env=env,
+                                stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True, errors="replace")
+        seen = threading.Event()
+
+        def read():
+            for line in game.stdout:
+                if marker and marker in line:
+                    seen.set()
+            seen.set()  # the game ended without it
+
+        reader = threading.Thread(target=read, daemon=True)
+        reader.start()
+        if marker:
+            seen.wait(timeout=300)
+        began = time.monotonic()
         try:
             code = game.wait(timeout=kill_after)
-            return "ended by itself", code
+            outcome = "ended by itself", code
         except subprocess.TimeoutExpired:
             game.send_signal(signal.SIGKILL)
             game.wait()
-            return f"killed after {kill_after:.2f} s", None
+            outcome = f"killed {kill_after:.3f} s after {'the marker' if marker else 'the start'}", None
+        reader.join()
+        return outcome + (time.monotonic() - began,)
 
     def check(data, start):
         integrity, values = read_prefs(os.path.join(data, "prefs.db"))
         problems = [] if integrity == "ok" else [f"integrity check: {integrity}"]
         return values, problems + rules.check(values, start)
+
+    def progress(values, start):
+        """What the run got done before it ended, when the module can say (`describe`)."""
+        describe = getattr(rules, "describe", None)
+        return f"; {describe(values, start)}" if describe else ""
 
     try:
         # The whole run once, unkilled: it must pass (so the kills cut into a run that really buys
@@ -95,13 +128,11 @@ def main():
         os.makedirs(data)
         start = rules.prepare()
         write_start(os.path.join(data, "prefs.db"), start)
-        began = time.monotonic()
-        ended, code = run(data, 300)
-        length = time.monotonic() - began
+        ended, code, length = run(data, 300)
         values, problems = check(data, start)
         if code != 0:
             problems.append(f"the whole run {ended} with exit code {code}")
-        print(f"whole run: {length:.2f} s; {len(values)} keys; " +
+        print(f"whole run: {length:.2f} s{' after the marker' if marker else ''}; {len(values)} keys{progress(values, start)}; " +
               ("ok" if not problems else "BROKEN: " + "; ".join(problems)))
         if problems:
             return 1
@@ -111,9 +142,12 @@ def main():
             os.makedirs(data)
             start = rules.prepare()
             write_start(os.path.join(data, "prefs.db"), start)
-            ended, _ = run(data, rng.uniform(args.min_seconds, max(latest, args.min_seconds)))
+            # One kill in each equal slice of the run, so the kills spread over all of it.
+            first = args.min_seconds + (latest - args.min_seconds) * round_ / args.rounds
+            last = args.min_seconds + (latest - args.min_seconds) * (round_ + 1) / args.rounds
+            ended, _, _ = run(data, rng.uniform(first, max(first, last)))
             values, problems = check(data, start)
-            print(f"round {round_ + 1:2d}: {ended}; {len(values)} keys; " +
+            print(f"round {round_ + 1:2d}: {ended}; {len(values)} keys{progress(values, start)}; " +
                   ("ok" if not problems else "BROKEN: " + "; ".join(problems)))
             broken += bool(problems)
     finally:

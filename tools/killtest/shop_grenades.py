@@ -11,6 +11,7 @@ cash only and is left out of the sums.
 
 PACK_GOLD = 15  # the shop's smallest grenade pack: its price and what it holds
 PACK_GRENADES = 5
+MARKER = "main: UIShop"  # the script's print-stacks line just before it starts
 START = {"PlayerGold": 1000, "BrakkaGrenadeNum": 10}
 
 
@@ -29,3 +30,8 @@ def check(prefs, start):
     if spent // PACK_GOLD != gained // PACK_GRENADES:
         problems.append(f"{spent // PACK_GOLD} packs paid for, {gained // PACK_GRENADES} received")
     return problems
+
+
+def describe(prefs, start):
+    spent = start["PlayerGold"] - prefs.get("PlayerGold", start["PlayerGold"])
+    return f"{spent // PACK_GOLD} packs bought"

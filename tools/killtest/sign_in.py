@@ -10,6 +10,7 @@ save's day count says exactly which rewards were paid: every one of them once, n
 import json
 import os
 
+MARKER = "main: SignInPlane"  # the script's print-stacks line just before it starts
 START = {"PlayerMoney": 1000, "BrakkaGrenadeNum": 10}
 LAYOUT = os.path.join(os.path.dirname(__file__), "..", "..", "content", "UIInterface", "SignInPlane.prefab")
 COIN, GRENADE = 0, 1
@@ -52,3 +53,7 @@ def check(prefs, start):
     if (days > 0) != (prefs.get("SignInTime_Stamp", 0) > 0):
         problems.append(f"{days} days collected but the date stamp is {prefs.get('SignInTime_Stamp')}")
     return problems
+
+
+def describe(prefs, start):
+    return f"{prefs.get('SignInTotalDays', 1) - 1} days collected"
