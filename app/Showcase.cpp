@@ -5,13 +5,13 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
-#include <random>
 #include <string>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Instantiate.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SceneManager.h"
 #include "engine/nav/NavComponents.h"
@@ -83,13 +83,12 @@ void PlaceHorde(const ShowcaseOptions& o, const std::vector<game::EnemyItem>& it
   const float facing = std::atan2(fwd.x, fwd.z);
   const float arc = std::min(o.arcDegrees, 360.0f) * Mathf::Deg2Rad;
 
-  std::mt19937 rng(o.seed);
-  std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+  Random rng(o.seed);
   NavMeshPath path;
   for (int tries = 0; static_cast<int>(result.zombies.size()) < o.count && tries < o.count * 40; ++tries) {
-    const float a = facing + (unit(rng) - 0.5f) * arc;
+    const float a = facing + (rng.Value() - 0.5f) * arc;
     // Area-uniform in the ring, so the far edge is not thinned out.
-    const float r = std::sqrt(Mathf::Lerp(o.nearest * o.nearest, o.farthest * o.farthest, unit(rng)));
+    const float r = std::sqrt(Mathf::Lerp(o.nearest * o.nearest, o.farthest * o.farthest, rng.Value()));
     NavMeshHit hit;
     if (!NavMesh::SamplePosition(centre + Vector3(std::sin(a) * r, 0.0f, std::cos(a) * r), hit, 1.5f)) continue;
     if (playerOnMesh && (!NavMesh::CalculatePath(hit.position, onMesh.position, NavMesh::AllAreas, path) ||

@@ -1,11 +1,14 @@
 // Outbreak Front: the game's entry point.
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -69,7 +72,10 @@ struct Options {
   bool mission = false;
   int missionMap = 0, missionLevel = 0;
   bool bot = false, botIdle = false;
-  int showcase = 0;  // zombies placed around the player by --showcase
+  bool seedGiven = false;
+  uint64_t seed = 0;    // --seed N: every random draw of the run derives from it
+  fs::path missionLog;  // --mission-log FILE
+  int showcase = 0;     // zombies placed around the player by --showcase
   std::string screenshot;
   fs::path script;
   float screenshotAfter = 1.0f;
@@ -142,6 +148,9 @@ void PrintHelp() {
       "  --mission MAP LEVEL  play that level (map 0-3, level 0-11) on the current save; mouse\n"
       "                     and keyboard drive the on-screen touch controls. Headless, it ends\n"
       "                     with one line: 'result: Win|Fail kills=N headshots=N frames=N'\n"
+      "  --mission-log FILE with a headless --mission: one line a frame (time, player, counters,\n"
+      "                     a digest of the enemies); two runs with the same --seed give the same file\n"
+      "  --seed N           the run's random seed (default: a fresh one, printed to the log)\n"
       "  --bot              a bot plays the mission (a test and demo aid)\n"
       "  --bot-idle         the bot stands still and does nothing\n"
       "  --data-dir DIR     where saves live (default $OUTBREAK_DATA_DIR, else ~/.local/share/%s)\n"
@@ -297,6 +306,20 @@ bool Parse(int argc, char** argv, Options& o) {
         if (v) std::fprintf(stderr, "outbreak: %s\n", why.c_str());
         return false;
       }
+    } else if (a == "--seed") {
+      const char* v = value("--seed");
+      if (!v) return false;
+      char* end = nullptr;
+      o.seed = std::strtoull(v, &end, 10);
+      if (!end || end == v || *end || *v == '-') {
+        std::fprintf(stderr, "outbreak: --seed wants a whole number, got '%s'\n", v);
+        return false;
+      }
+      o.seedGiven = true;
+    } else if (a == "--mission-log") {
+      const char* v = value("--mission-log");
+      if (!v) return false;
+      o.missionLog = v;
     } else if (a == "--bot") {
       o.bot = true;
     } else if (a == "--bot-idle") {
@@ -440,6 +463,10 @@ int main(int argc, char** argv) {
   }
   outbreak::RegisterGameRuntime();
 
+  if (!options.missionLog.empty() && !options.mission) {
+    std::fprintf(stderr, "outbreak: --mission-log goes with --mission MAP LEVEL\n");
+    return 2;
+  }
   if (options.bot && !options.mission) {
     std::fprintf(stderr, "outbreak: --bot and --bot-idle play a mission; give --mission MAP LEVEL too\n");
     return 2;
@@ -467,7 +494,11 @@ int main(int argc, char** argv) {
   config.contentRoots.emplace_back(OUTBREAK_GENERATED_CONTENT_DIR);
   config.dataDir = options.dataDir;
   config.headless = !windowed;
+  // A fresh seed each launch unless the run names one; the log keeps it so a run can be replayed.
+  config.randomSeed =
+      options.seedGiven ? options.seed : (uint64_t{std::random_device{}()} << 32) ^ std::random_device{}();
   Engine engine(config);
+  Log::Write(LogLevel::Info, "Random seed " + std::to_string(config.randomSeed));
   const auto engineMade = std::chrono::steady_clock::now();
   FrameTimesReport frameTimes(options.frameTimes);
 
@@ -539,6 +570,15 @@ int main(int argc, char** argv) {
   if (options.measureBoot) return MeasureBoot(engine, driver, processStart, engineMade);
   if (options.mission) {
     game::mission::MissionOptions mo = MissionOptionsOf(options);
+    std::ofstream log;
+    if (!options.missionLog.empty()) {
+      log.open(options.missionLog, std::ios::trunc);
+      if (!log) {
+        std::fprintf(stderr, "outbreak: --mission-log: cannot write %s\n", options.missionLog.string().c_str());
+        return 2;
+      }
+      mo.log = &log;
+    }
     game::mission::MissionOutcome out = game::mission::RunMission(driver, mo);
     if (!out.ended) {
       std::fprintf(stderr, "outbreak: --mission: %s\n", out.error.c_str());

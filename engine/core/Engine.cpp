@@ -19,6 +19,7 @@ Engine::Engine(EngineConfig config)
     : config_(std::move(config)), routines_(time_), resources_(config_.contentRoots), scenes_(*this) {
   if (g_current) throw std::logic_error("An Engine already exists; destroy it before making another");
   g_current = this;
+  firstInstanceId_ = Object::NextInstanceID();
   time_.fixedDeltaTime = config_.fixedDeltaTime;
   world_.SetRoutineScheduler(&routines_);
   app_.device = config_.device;

@@ -31,6 +31,7 @@ struct EngineConfig {
   std::filesystem::path dataDir;                    ///< empty: Application::DefaultDataPath()
   float fixedDeltaTime = 0.02f;                     ///< [s]
   int maxFixedStepsPerFrame = 8;
+  uint64_t randomSeed = 0x853c49e6748fea9bull;  ///< every Random::Stream derives from it (engine/core/Random.h)
   bool headless = true;
   DeviceProfile device;
 };
@@ -68,6 +69,9 @@ class Engine {
   ResourceStore& resources() { return resources_; }
   SceneLoader& scenes() { return scenes_; }
   const EngineConfig& config() const { return config_; }
+  /// The first instance id of this engine's objects: ids minus it count objects in creation order,
+  /// the same in every run of the same content (ids themselves go on across engines in a process).
+  int firstInstanceID() const { return firstInstanceId_; }
 
   /// A service of type T, made with T() on first use; lives until the engine goes (reverse order).
   template <class T>
@@ -137,6 +141,7 @@ class Engine {
   std::mutex postedMutex_;
   std::vector<std::function<void()>> posted_;
   double fixedAccumulator_ = 0.0;
+  int firstInstanceId_ = 0;
   bool inFrame_ = false;
   friend class SceneLoader;
 };

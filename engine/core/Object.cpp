@@ -12,4 +12,6 @@ Object::Object() : instanceId_(g_nextInstanceId.fetch_add(1)), token_(std::make_
 
 Object::~Object() { token_->alive = false; }
 
+int Object::NextInstanceID() { return g_nextInstanceId.load(); }
+
 }  // namespace engine

@@ -60,6 +60,8 @@ class Object {
 
   /// Unique for the process, never reused; positive, increasing in creation order.
   int GetInstanceID() const { return instanceId_; }
+  /// The id the next object will get.
+  static int NextInstanceID();
 
   std::string name;
 

@@ -248,10 +248,7 @@ void ParticleSystem::Reserve() {
   }
 }
 
-void ParticleSystem::Awake() {
-  rng_ ^= static_cast<uint32_t>(GetInstanceID()) * 2654435761u;
-  Reserve();
-}
+void ParticleSystem::Awake() { Reserve(); }
 
 void ParticleSystem::OnEnable() {
   Engine::Current().Service<Renderer>().particles.Add(this);
@@ -265,13 +262,7 @@ void ParticleSystem::OnDisable() {
   Stop(true);
 }
 
-float ParticleSystem::Random01() {
-  // xorshift32: cheap, and each system has its own stream so runs repeat exactly.
-  rng_ ^= rng_ << 13;
-  rng_ ^= rng_ >> 17;
-  rng_ ^= rng_ << 5;
-  return (rng_ >> 8) * (1.0f / 16777216.0f);
-}
+float ParticleSystem::Random01() { return rng_.Value(); }
 
 void ParticleSystem::Play() {
   Reserve();

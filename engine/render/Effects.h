@@ -6,6 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/Random.h"
 #include "engine/core/Serialize.h"
 
 namespace engine {
@@ -128,7 +129,7 @@ class ParticleSystem : public Component {
   size_t live_ = 0;
   bool playing_ = false;
   float cycleTime_ = 0, emitDebt_ = 0;
-  uint32_t rng_ = 0x9e3779b9u;
+  Random rng_ = Random::ForObject("ParticleSystem", *this);
   Vector3 boundsMin_{0}, boundsMax_{0};
 };
 

@@ -5,9 +5,10 @@
 
 namespace game {
 
-std::mt19937& EnvironmentSoundEffect::Random() {
+engine::Random& EnvironmentSoundEffect::Random() {
   if (!seeded_) {
-    random_.seed(randomSeed != 0 ? randomSeed : std::random_device{}());
+    // Read when first drawn, after the data set the field.
+    random_ = randomSeed != 0 ? engine::Random(randomSeed) : engine::Random::ForObject("EnvironmentSoundEffect", *this);
     seeded_ = true;
   }
   return random_;
@@ -19,14 +20,13 @@ float EnvironmentSoundEffect::NextWait() {
   float hi = std::isfinite(maxTime) ? std::max(maxTime, 0.0f) : 15.0f;
   if (hi < lo) std::swap(lo, hi);
   if (hi == lo) return lo;
-  return std::uniform_real_distribution<float>(lo, hi)(Random());
+  return Random().Range(lo, hi);
 }
 
 void EnvironmentSoundEffect::PlayRandomClip() {
   AudioSource* source = audioSources.get();
   if (!source || effectSoundClipList.empty()) return;
-  std::uniform_int_distribution<size_t> pick(0, effectSoundClipList.size() - 1);
-  const Asset<AudioClip>& clip = effectSoundClipList[pick(Random())];
+  const Asset<AudioClip>& clip = effectSoundClipList[Random().Index(static_cast<uint32_t>(effectSoundClipList.size()))];
   if (clip) source->PlayOneShot(clip.ptr);
 }
 

@@ -8,9 +8,9 @@
 //   { "type": "EnvironmentSoundEffect", "effectSoundClipList": ["Sounds/Ambient/Groan"],
 //     "minTime": 5, "maxTime": 15 }
 #include <cstdint>
-#include <random>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Random.h"
 #include "engine/core/Serialize.h"
 #include "game/core/GameCommon.h"
 
@@ -22,7 +22,7 @@ class EnvironmentSoundEffect : public MonoBehaviour {
   Ref<AudioSource> audioSources;                      ///< the object's source, taken at start
   float minTime = 5.0f;                               ///< [s] shortest wait [Limit: >= 0]
   float maxTime = 15.0f;                              ///< [s] longest wait [Limit: >= minTime]
-  /// Seeds the random waits and picks; 0 (default) seeds from the device.
+  /// Seeds the random waits and picks; 0 (default): the engine's stream for this component.
   uint32_t randomSeed = 0;
 
   /// Schedules the next ambient sound (and the ones after it); replaces a running schedule.
@@ -38,9 +38,9 @@ class EnvironmentSoundEffect : public MonoBehaviour {
  private:
   Routine Schedule();
   void PlayRandomClip();
-  std::mt19937& Random();
+  engine::Random& Random();
 
-  std::mt19937 random_;
+  engine::Random random_;
   bool seeded_ = false;
   bool started_ = false;
   RoutineHandle schedule_;

@@ -1,7 +1,7 @@
 #include "game/core/GameConst.h"
+#include "engine/core/Random.h"
 
 #include <algorithm>
-#include <random>
 
 namespace game {
 
@@ -40,9 +40,8 @@ std::string GameConst::GetTipMessage() const { return GetTipMessage(CurrentLangu
 
 std::string GameConst::GetTipMessage(GameLanguage language) const {
   if (listTips.empty()) return "";
-  static std::mt19937 random{std::random_device{}()};
-  std::uniform_int_distribution<size_t> pick(0, listTips.size() - 1);
-  return TextFor(listTips[pick(random)], language);
+  static engine::Random random = engine::Random::Stream("GameConst.tips");
+  return TextFor(listTips[random.Index(static_cast<uint32_t>(listTips.size()))], language);
 }
 
 void GameConst::SetLanguageSource(std::function<GameLanguage()> source) { LanguageSource() = std::move(source); }

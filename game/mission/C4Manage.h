@@ -2,11 +2,11 @@
 // Drops timed C4 charges near the player during a mission.
 #include <cstdint>
 #include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "engine/core/MonoBehaviour.h"
+#include "engine/core/Random.h"
 #include "engine/core/Serialize.h"
 #include "game/core/GameCommon.h"
 #include "game/core/GameEnums.h"
@@ -35,7 +35,7 @@ class C4Manage : public engine::MonoBehaviour {
  private:
   engine::Routine DropCycle();
   engine::RoutineHandle cycle_;
-  std::minstd_rand rng_{0xc4u};
+  engine::Random rng_ = engine::Random::ForObject("C4Manage", *this);
 };
 
 }  // namespace game::mission

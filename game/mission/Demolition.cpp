@@ -284,8 +284,7 @@ GameObject* C4Manage::NearestPoint() const {
 
 engine::Routine C4Manage::DropCycle() {
   for (;;) {
-    const float lo = std::min(minWaitTime, maxWaitTime), hi = std::max(minWaitTime, maxWaitTime);
-    co_await engine::WaitForSeconds(std::uniform_real_distribution<float>(lo, hi)(rng_));
+    co_await engine::WaitForSeconds(rng_.Range(minWaitTime, maxWaitTime));
     GameManager* gm = GameManager::Instance;
     if (gm && gm->GetCurrentGameState() == GameState::GameEnd) continue;
     GameObject* point = NearestPoint();

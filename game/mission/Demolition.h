@@ -5,7 +5,6 @@
 // unless a wall covers them.
 #include <cstdint>
 #include <memory>
-#include <random>
 #include <string>
 #include <unordered_set>
 #include <vector>

@@ -185,8 +185,7 @@ void PickUpWeaponItem::Awake() {
 }
 
 void PickUpWeaponItem::OnEnable() {
-  const float lo = std::min(lifetime.x, lifetime.y), hi = std::max(lifetime.x, lifetime.y);
-  const float wait = std::uniform_real_distribution<float>(lo, hi)(rng_);
+  const float wait = rng_.Range(lifetime.x, lifetime.y);
   Invoke(
       [this] {
         if (GameManager::Instance && gameObject()) GameManager::Instance->DespawnToPool(gameObject());

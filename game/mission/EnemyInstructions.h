@@ -4,7 +4,6 @@
 // when more are needed); a free one is named "-1", a used one the enemy's instance id. Each marker has an image "Image"
 // and an arrow image "Image/img" below it.
 #include <cstdint>
-#include <random>
 #include <string>
 #include <unordered_map>
 #include <vector>

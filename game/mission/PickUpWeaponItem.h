@@ -1,11 +1,11 @@
 #pragma once
 // A weapon pick-up: lies in the level for 3 to 5 s and hands the player a weapon when walked into.
-#include <random>
 #include <string>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Math.h"
 #include "engine/core/MonoBehaviour.h"
+#include "engine/core/Random.h"
 #include "engine/core/Serialize.h"
 #include "game/core/GameCommon.h"
 
@@ -31,7 +31,7 @@ class PickUpWeaponItem : public engine::MonoBehaviour {
   void Serialize(engine::Archive& ar) override;
 
  private:
-  std::minstd_rand rng_{0x51c4u};
+  engine::Random rng_ = engine::Random::ForObject("PickUpWeaponItem", *this);
 };
 
 }  // namespace game::mission

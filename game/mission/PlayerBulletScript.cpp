@@ -146,7 +146,7 @@ void PlayerBulletScript::TrySpawnFX() {
     Play(_wallClip);
   } else if (tag == _barrelTag) {
     Play(_ironClip);
-    const Vector3 push = transform()->forward() * std::uniform_real_distribution<float>(3.0f, 5.0f)(rng_);
+    const Vector3 push = transform()->forward() * rng_.Range(3.0f, 5.0f);
     if (auto* bomb = hitObject->GetComponent<BombHealth>())
       bomb->Damage(push, static_cast<int>(damage * static_cast<float>(damageSpace)));
   } else if (tag == _nullCollider) {

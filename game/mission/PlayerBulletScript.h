@@ -6,13 +6,13 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Engine.h"
 #include "engine/core/MonoBehaviour.h"
+#include "engine/core/Random.h"
 #include "engine/core/Serialize.h"
 #include "engine/physics/Physics.h"
 #include "game/core/GameCommon.h"
@@ -74,7 +74,7 @@ class PlayerBulletScript : public engine::MonoBehaviour {
   void Play(const Asset<engine::AudioClip>& clip);
   bool pending_ = false;
   bool muzzleUsed_ = false;  ///< the pending tracer starts at the gun's muzzle
-  std::minstd_rand rng_{0xb011e7u};
+  engine::Random rng_ = engine::Random::ForObject("PlayerBulletScript", *this);
 };
 
 /// Runs the bullets' hits after every component's LateUpdate, before drawing: the end of the frame

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cctype>
 #include <nlohmann/json.hpp>
-#include <random>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Random.h"
 #include "engine/core/Serialize.h"
 #include "game/core/EventManager.h"
 #include "game/core/EventStringEnum.h"
@@ -31,8 +31,9 @@ PlayFabHooks& Hooks() {
 
 EventManager& Bus() { return EventDispatcher::GetInstance().GetEventManagerInstance(); }
 
-std::mt19937& Random() {
-  static std::mt19937 random{std::random_device{}()};
+engine::Random& Random() {
+  // New players' names and heads: from the engine's seed, which the game takes fresh each launch.
+  static engine::Random random = engine::Random::Stream("PlayFabManager");
   return random;
 }
 
@@ -235,8 +236,7 @@ void PlayFabManager::GetPlayerProfileResult(const kb::GetPlayerProfileResult& re
     return;
   }
   // No usable name: a new player gets a random one and a random head, here and online.
-  std::uniform_int_distribution<int> number(1000, 99999);
-  UpdateDisplayName("Player" + std::to_string(number(Random())), true);
+  UpdateDisplayName("Player" + std::to_string(Random().Between(1000, 99999)), true);
   GetHeadIconIndex(true);
 }
 
@@ -467,8 +467,7 @@ int32_t PlayFabManager::GetHeadIconIndex(bool isUpdateNum) {
       Debug::LogWarning(std::string("GetHeadIconIndex: no head pictures under ") + ResourceManager::kHeadSpriteFolder);
       return headIconIndex;
     }
-    std::uniform_int_distribution<int32_t> pick(1, static_cast<int32_t>(count));
-    ChangeHeadIconIndex(pick(Random()));
+    ChangeHeadIconIndex(Random().Between(1, static_cast<int32_t>(count)));
   } else if (isUpdateNum) {
     ChangeHeadIconIndex(headIconIndex);
   }

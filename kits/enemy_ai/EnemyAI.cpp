@@ -484,10 +484,7 @@ void EnemyAI::Serialize(Archive& ar) {
 
 // ---- EnemySounds ---------------------------------------------------------------------------------
 
-void EnemySounds::Start() {
-  rng_ = static_cast<uint32_t>(GetInstanceID()) * 2654435761u + 1u;
-  wait_ = growlInterval.x + (growlInterval.y - growlInterval.x) * float(rng_ % 1000u) / 1000.0f;
-}
+void EnemySounds::Start() { wait_ = rng_.Range(growlInterval.x, growlInterval.y); }
 
 void EnemySounds::Update() {
   if (growlClips.empty()) return;
@@ -495,10 +492,8 @@ void EnemySounds::Update() {
   if (!ai || ai->isDead() || (ai->state() != AIState::Chase && ai->state() != AIState::Attack)) return;
   wait_ -= Time::deltaTime();
   if (wait_ > 0.0f) return;
-  rng_ = rng_ * 1664525u + 1013904223u;
-  const float u = float((rng_ >> 8) % 1000u) / 1000.0f;
-  wait_ = growlInterval.x + (growlInterval.y - growlInterval.x) * u;
-  const auto& clip = growlClips[(rng_ >> 4) % growlClips.size()];
+  wait_ = rng_.Range(growlInterval.x, growlInterval.y);
+  const auto& clip = growlClips[rng_.Index(static_cast<uint32_t>(growlClips.size()))];
   if (auto* source = GetComponent<AudioSource>(); source && clip.ptr) source->PlayOneShot(clip.ptr, growlVolume);
 }
 

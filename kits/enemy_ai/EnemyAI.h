@@ -23,6 +23,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/MonoBehaviour.h"
+#include "engine/core/Random.h"
 #include "engine/core/Serialize.h"
 
 namespace engine {
@@ -247,7 +248,7 @@ class EnemySounds : public engine::Component {
 
  private:
   float wait_ = 0.0f;
-  uint32_t rng_ = 1;
+  engine::Random rng_ = engine::Random::ForObject("EnemySounds", *this);
 };
 
 /// Registers EnemyAI, BodyPartHitbox, Ragdoll and EnemySounds, plus the engine components the

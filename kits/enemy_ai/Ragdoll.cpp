@@ -39,10 +39,7 @@ float Smooth(float x) {
 
 }  // namespace
 
-void Ragdoll::Awake() {
-  rng_ = static_cast<uint32_t>(GetInstanceID()) * 2654435761u + 12345u;
-  FindBones();
-}
+void Ragdoll::Awake() { FindBones(); }
 
 void Ragdoll::FindBones() {
   Transform* root = transform();
@@ -76,10 +73,7 @@ int Ragdoll::BoneOfPart(int part) const {
   return part >= 0 && part < static_cast<int>(partBone_.size()) ? partBone_[part] : -1;
 }
 
-float Ragdoll::Random(float lo, float hi) {
-  rng_ = rng_ * 1664525u + 1013904223u;
-  return lo + (hi - lo) * float((rng_ >> 8) & 0xFFFFu) / 65535.0f;
-}
+float Ragdoll::Random(float lo, float hi) { return rng_.Range(lo, hi); }
 
 void Ragdoll::HitReaction(std::span<const int> parts, const Vector3& force) {
   if (fallen_ || !(reactionTime > 0.0f)) return;

@@ -18,6 +18,7 @@
 #include "engine/anim/ProceduralClips.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/Random.h"
 
 namespace engine {
 class Animator;
@@ -96,7 +97,7 @@ class Ragdoll : public engine::Component {
   int bounces_ = 0;
   std::array<engine::Quaternion, engine::kBoneCount> fallFrom_{};
   std::array<engine::Quaternion, engine::kBoneCount> fallTo_{};
-  uint32_t rng_ = 1;
+  engine::Random rng_ = engine::Random::ForObject("Ragdoll", *this);
 };
 
 }  // namespace kits::ai

@@ -99,9 +99,8 @@ void MuzzleFlash::Show() {
     baseScale_ = t->localScale();
     scaleKnown_ = true;
   }
-  std::uniform_real_distribution<float> u(0.0f, 1.0f);
-  roll_ = u(rng_) * 360.0f;
-  const float size = 1.0f + (2.0f * u(rng_) - 1.0f) * sizeJitter;
+  roll_ = rng_.Value() * 360.0f;
+  const float size = 1.0f + (2.0f * rng_.Value() - 1.0f) * sizeJitter;
   hideAt_ = engine::Time::time() + duration;
   if (!gameObject()->activeSelf()) gameObject()->SetActive(true);
   t->SetLocalRotation(engine::Quat::AngleAxis(roll_, engine::Vec3::forward));
@@ -170,11 +169,10 @@ void ProjectileShooter::RefreshMuzzle() {
 engine::Quaternion ProjectileShooter::Deviate(const engine::Quaternion& aim, float degrees) {
   if (!(degrees > 0.0f)) return aim;
   // Uniform over the cone's cap: cos of the angle uniform between cos(spread) and 1.
-  std::uniform_real_distribution<float> u(0.0f, 1.0f);
   float cosMax = std::cos(degrees * engine::Mathf::Deg2Rad);
-  float cosA = 1.0f - u(rng_) * (1.0f - cosMax);
+  float cosA = 1.0f - rng_.Value() * (1.0f - cosMax);
   float angle = std::acos(engine::Mathf::Clamp(cosA, -1.0f, 1.0f)) * engine::Mathf::Rad2Deg;
-  float roll = u(rng_) * 360.0f;
+  float roll = rng_.Value() * 360.0f;
   // Tilt about a local axis perpendicular to forward, picked by the roll.
   Vector3 axis = engine::Quat::AngleAxis(roll, engine::Vec3::forward) * engine::Vec3::right;
   return aim * engine::Quat::AngleAxis(angle, axis);

@@ -15,10 +15,10 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <random>
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/Random.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Serialize.h"
 #include "kits/fps/ItemType.h"
@@ -83,7 +83,7 @@ class MuzzleFlash : public engine::Component {
   float roll_ = 0.0f;
   engine::Vector3 baseScale_{1.0f};
   bool scaleKnown_ = false;
-  std::minstd_rand rng_{0xf1a5u};
+  engine::Random rng_ = engine::Random::ForObject("MuzzleFlash", *this);
 };
 
 /// One shot, as the shooter hands it to whoever creates it.
@@ -138,7 +138,7 @@ class ProjectileShooter : public engine::Component {
 
  private:
   engine::Quaternion Deviate(const engine::Quaternion& aim, float degrees);
-  std::minstd_rand rng_{0x5eed};  ///< fixed seed: headless runs repeat exactly
+  engine::Random rng_ = engine::Random::ForObject("ProjectileShooter", *this);
   engine::Ref<engine::Transform> muzzlePoint_;
   engine::Ref<MuzzleFlash> flash_;
   engine::Ref<engine::GameObject> builtFlash_;  ///< made from muzzleFlash

@@ -1,10 +1,16 @@
 #include "game/mission/bot/MissionRun.h"
 
+#include <cmath>
+#include <cstdio>
+#include <ostream>
+
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/HeadlessDriver.h"
+#include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
 #include "engine/image/Texture.h"
 #include "engine/nav/NavComponents.h"
 #include "engine/physics/PhysicsComponents.h"
@@ -23,6 +29,7 @@
 #include "game/weapons/WeaponManager.h"
 #include "game/weapons/WeaponsModule.h"
 #include "kits/enemy_ai/EnemyAI.h"
+#include "kits/fps/PlayerEventHandler.h"
 #include "kits/fps/Register.h"
 #include "kits/pool/SpawnPool.h"
 #include "kits/touch/TouchControls.h"
@@ -112,6 +119,7 @@ MissionOutcome RunMission(engine::HeadlessDriver& driver, const MissionOptions& 
   for (int64_t f = 0; f < o.maxFrames; ++f) {
     driver.Step(1);
     ++out.frames;
+    if (o.log) *o.log << MissionLogLine(out.frames) << '\n';
     GameManager* gm = GameManager::Instance;
     if (!gm) {
       out.error = "the mission controller went away";
@@ -132,6 +140,45 @@ MissionOutcome RunMission(engine::HeadlessDriver& driver, const MissionOptions& 
     out.headshots = gm->HeadShotEnemyNum();
   }
   return out;
+}
+
+std::string MissionLogLine(int64_t frame) {
+  GameManager* gm = GameManager::Instance;
+  char line[512];
+  if (!gm) {
+    std::snprintf(line, sizeof line, "%lld no mission", static_cast<long long>(frame));
+    return line;
+  }
+  // Positions to a tenth of a millimetre: finer than anything a player sees, coarse enough to
+  // print the same on every platform.
+  auto q = [](float v) { return static_cast<long long>(std::llround(static_cast<double>(v) * 10000.0)); };
+  Vector3 p(0.0f);
+  float yaw = 0.0f;
+  if (GameObject* player = gm->playerObject.get()) {
+    p = player->transform()->position();
+    yaw = player->transform()->eulerAngles().y;
+  }
+  std::string weapon = "-";
+  if (auto* events = gm->vp_FPPlayer_event.get()) weapon = events->CurrentWeaponName.Get();
+  uint64_t enemies = engine::StableHash("");
+  int32_t live = 0;
+  for (auto& ref : gm->goList) {
+    GameObject* go = ref.get();
+    auto* e = go && go->activeInHierarchy() ? go->GetComponent<AIPlayer>() : nullptr;
+    if (!e || e->IsAIDead()) continue;
+    ++live;
+    const Vector3 at = go->transform()->position();
+    char one[96];
+    std::snprintf(one, sizeof one, "%lld,%lld,%lld,%lld;", q(at.x), q(at.y), q(at.z), q(e->enemyHealth));
+    enemies = engine::StableHash(std::to_string(enemies) + one);
+  }
+  std::snprintf(line, sizeof line,
+                "%lld t=%.4f player=%lld,%lld,%lld yaw=%lld hp=%d weapon=%s live=%d kills=%d heads=%d wave=%d "
+                "enemies=%016llx",
+                static_cast<long long>(frame), engine::Time::time(), q(p.x), q(p.y), q(p.z), q(yaw),
+                gm->GetPlayerHealth(), weapon.c_str(), live, gm->KillEnemyNum(), gm->HeadShotEnemyNum(),
+                gm->enemiesWave, static_cast<unsigned long long>(enemies));
+  return line;
 }
 
 std::string FormatOutcome(const MissionOutcome& o) {

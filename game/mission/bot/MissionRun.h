@@ -3,6 +3,7 @@
 // and the level scene, puts the bot in and steps fixed frames until the end sequence has run.
 // The game's `--mission` flag, the end-to-end tests and the benchmark all go through here.
 #include <cstdint>
+#include <iosfwd>
 #include <string>
 
 #include "game/core/GameEnums.h"
@@ -20,6 +21,8 @@ struct MissionOptions {
   bool idle = false;                 ///< the bot stands still
   std::string scene;                 ///< "" = the map's level scene
   int64_t maxFrames = 60 * 60 * 30;  ///< give up after this many frames (30 min at 60 fps)
+  /// Where the frame-by-frame log goes (MissionLogLine per frame); nullptr: none. Not owned.
+  std::ostream* log = nullptr;
 };
 
 struct MissionOutcome {
@@ -44,5 +47,10 @@ int32_t LiveEnemyCount();
 MissionOutcome RunMission(engine::HeadlessDriver& driver, const MissionOptions& options);
 /// "result: Win kills=N headshots=N frames=N".
 std::string FormatOutcome(const MissionOutcome& outcome);
+/// One line of the mission log for the frame just run: game time, the player's pose, health and
+/// weapon, the mission's counters and a digest of every live enemy's position and health. Two
+/// runs with the same seed and input give the same lines; the first line that differs says when
+/// they parted.
+std::string MissionLogLine(int64_t frame);
 
 }  // namespace game::mission

@@ -175,7 +175,8 @@ TEST_F(ShowcaseTest, InAMissionTheHordeIsTheMissionsOwnAndTheBotFightsIt) {
   Step(120);
   auto* bot = FindObjectOfType<game::mission::MissionBot>();
   ASSERT_NE(bot, nullptr);
-  EXPECT_GT(bot->shotsAimed, 0) << "two seconds in, the bot should be shooting at the horde";
+  // A grouped horde may well get a grenade first; either way the bot is fighting it.
+  EXPECT_GT(bot->shotsAimed + bot->grenadesThrown, 0) << "two seconds in, the bot should be fighting the horde";
 }
 
 TEST_F(ShowcaseTest, AMissionNeedsAMissionScene) {
