@@ -4,7 +4,9 @@
 #include <fstream>
 #include <random>
 #include <stdexcept>
+#include <thread>
 
+#include "engine/core/Assert.h"
 #include "engine/core/FrameTimes.h"
 #include "engine/core/Log.h"
 
@@ -13,13 +15,19 @@ namespace fs = std::filesystem;
 
 namespace {
 Engine* g_current = nullptr;
-}
+std::thread::id g_mainThread;  // the thread that made g_current
+}  // namespace
+
+const char* const kOffMainThread =
+    "called off the main thread: hand the work to the main thread with Engine::Post (network completions "
+    "arrive there already)";
 
 Engine::Engine(EngineConfig config)
     : config_(std::move(config)), routines_(time_), resources_(config_.contentRoots), scenes_(*this) {
   if (g_current) throw std::logic_error("An Engine already exists; destroy it before making another");
   g_current = this;
   firstInstanceId_ = Object::NextInstanceID();
+  g_mainThread = std::this_thread::get_id();
   time_.fixedDeltaTime = config_.fixedDeltaTime;
   world_.SetRoutineScheduler(&routines_);
   app_.device = config_.device;
@@ -44,6 +52,8 @@ Engine& Engine::Current() {
 
 Engine* Engine::TryCurrent() { return g_current; }
 
+bool Engine::OnMainThread() { return !g_current || g_mainThread == std::this_thread::get_id(); }
+
 void Engine::Post(std::function<void()> fn) {
   std::lock_guard lock(postedMutex_);
   posted_.push_back(std::move(fn));
@@ -65,6 +75,7 @@ void Engine::DrainPosted() {
 }
 
 void Engine::Tick(float dt) {
+  OUTBREAK_ASSERT(OnMainThread(), kOffMainThread);
   FrameTimes::Process().BeginTick();
   if (!(dt >= 0.0f)) dt = 0.0f;  // also catches NaN
   inFrame_ = true;

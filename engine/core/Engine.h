@@ -62,6 +62,8 @@ class Engine {
   /// Runs one frame that took `unscaledDeltaSeconds` of real time.
   void Tick(float unscaledDeltaSeconds);
   bool inFrame() const { return inFrame_; }
+  /// True on the thread that made the engine (every object, scene and resource call belongs there).
+  static bool OnMainThread();
 
   World& world() { return world_; }
   TimeState& time() { return time_; }
@@ -145,6 +147,9 @@ class Engine {
   bool inFrame_ = false;
   friend class SceneLoader;
 };
+
+/// The assert message of the main-thread-only calls.
+extern const char* const kOffMainThread;
 
 /// Keeps the object (its root) alive across scene loads.
 void DontDestroyOnLoad(GameObject* object);

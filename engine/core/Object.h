@@ -4,6 +4,8 @@
 #include <string>
 #include <type_traits>
 
+#include "engine/core/Assert.h"
+
 namespace engine {
 
 class Object;
@@ -28,8 +30,18 @@ class Ref {
 
   /// The object, or nullptr once it has been destroyed.
   T* get() const { return token_ && token_->alive ? ptr_ : nullptr; }
-  T* operator->() const { return get(); }
-  T& operator*() const { return *get(); }
+  T* operator->() const {
+    T* p = get();
+    OUTBREAK_ASSERT(
+        p, "dereferenced an empty Ref (never set, or its object was destroyed): test it with `if (ref)` first");
+    return p;
+  }
+  T& operator*() const {
+    T* p = get();
+    OUTBREAK_ASSERT(
+        p, "dereferenced an empty Ref (never set, or its object was destroyed): test it with `if (ref)` first");
+    return *p;
+  }
   explicit operator bool() const { return get() != nullptr; }
   operator T*() const { return get(); }  // NOLINT
   void reset() {

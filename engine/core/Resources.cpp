@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/Assert.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 
@@ -117,6 +118,7 @@ const fs::path* ResourceStore::FileFor(std::type_index type, const std::string& 
 }
 
 std::shared_ptr<Resource> ResourceStore::LoadAs(std::type_index type, std::string_view pathIn) {
+  OUTBREAK_ASSERT(Engine::OnMainThread(), kOffMainThread);
   std::string key = Normalise(pathIn);
   auto cached = cache_.find({type, key});
   if (cached != cache_.end()) return cached->second;

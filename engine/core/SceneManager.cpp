@@ -1,5 +1,6 @@
 #include "engine/core/SceneManager.h"
 
+#include "engine/core/Assert.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Instantiate.h"
 #include "engine/core/Log.h"
@@ -17,6 +18,7 @@ bool SceneLoader::Exists(const std::string& name) const {
 }
 
 bool SceneLoader::LoadScene(const std::string& name) {
+  OUTBREAK_ASSERT(Engine::OnMainThread(), kOffMainThread);
   if (!Exists(name)) {
     Log::Write(LogLevel::Error, "Scene '" + name + "' couldn't be loaded: there is no \"" + ScenePath(name) + "\"");
     return false;
@@ -29,6 +31,7 @@ bool SceneLoader::LoadScene(const std::string& name) {
 }
 
 std::shared_ptr<AsyncOperation> SceneLoader::LoadSceneAsync(const std::string& name) {
+  OUTBREAK_ASSERT(Engine::OnMainThread(), kOffMainThread);
   auto op = std::make_shared<AsyncOperation>();
   op->sceneName = name;
   if (!Exists(name)) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <exception>
 
+#include "engine/core/Assert.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Routine.h"
 
@@ -13,6 +15,7 @@ World::World() = default;
 World::~World() { DestroyAll(); }
 
 GameObject* World::CreateObject(std::string name) {
+  OUTBREAK_ASSERT(Engine::OnMainThread(), kOffMainThread);
   std::unique_ptr<GameObject> go(new GameObject(*this, std::move(name)));
   GameObject* raw = go.get();
   byId_[raw->GetInstanceID()] = raw;
@@ -167,6 +170,7 @@ void World::Enlist(Component* c) {
   static constexpr unsigned bits[3] = {Component::kHasUpdate, Component::kHasLateUpdate, Component::kHasFixedUpdate};
   for (int p = 0; p < 3; ++p) {
     if (!(c->callbacks_ & bits[p]) || c->slot_[p] >= 0) continue;
+    OUTBREAK_ASSERT(c->live_, "a component entered an update pass while not live: enlist only from ActivateComponent");
     c->slot_[p] = static_cast<int>(passes_[p].size());
     passes_[p].push_back(c);
   }
@@ -175,6 +179,9 @@ void World::Enlist(Component* c) {
 void World::Delist(Component* c) {
   for (int p = 0; p < 3; ++p) {
     if (c->slot_[p] < 0) continue;
+    OUTBREAK_ASSERT(static_cast<size_t>(c->slot_[p]) < passes_[p].size() && passes_[p][c->slot_[p]] == c,
+                    "a component's update slot does not point back at it: slots change only in Enlist, Delist and "
+                    "Compact");
     passes_[p][c->slot_[p]] = nullptr;
     c->slot_[p] = -1;
     passDirty_[p] = true;
@@ -187,6 +194,9 @@ void World::Compact(Pass p) {
   size_t out = 0;
   for (size_t i = 0; i < list.size(); ++i) {
     if (!list[i]) continue;
+    OUTBREAK_ASSERT(list[i]->slot_[p] == static_cast<int>(i),
+                    "an update list entry and its component's slot disagree: slots change only in Enlist, Delist "
+                    "and Compact");
     list[i]->slot_[p] = static_cast<int>(out);
     list[out++] = list[i];
   }
@@ -237,6 +247,7 @@ void World::BroadcastApplicationPause(bool paused) {
 // ---- destruction --------------------------------------------------------------------------
 
 void World::Destroy(Object* object, float delaySeconds) {
+  OUTBREAK_ASSERT(Engine::OnMainThread(), kOffMainThread);
   if (!object) return;
   if (auto* t = dynamic_cast<Transform*>(object); t && t->gameObject()->transform() == t) {
     Log::Write(LogLevel::Error,
@@ -258,6 +269,7 @@ void World::Destroy(Object* object, float delaySeconds) {
 }
 
 void World::DestroyImmediate(Object* object) {
+  OUTBREAK_ASSERT(Engine::OnMainThread(), kOffMainThread);
   if (!object) return;
   if (auto* go = dynamic_cast<GameObject*>(object))
     DestroyObjectNow(go);

@@ -4,6 +4,9 @@
 
 #include <cstdlib>
 
+#include "engine/core/Assert.h"
+#include "engine/core/Engine.h"
+
 namespace game {
 
 namespace detail {
@@ -52,6 +55,8 @@ bool EventManager::CheckIsCanRemoveListener(std::string_view eventCode, const Ev
     throw EventException(MismatchText("remove", eventCode, *stored, signature));
   return true;
 }
+
+void EventManager::CheckMainThread() { OUTBREAK_ASSERT(engine::Engine::OnMainThread(), engine::kOffMainThread); }
 
 void EventManager::RemoveLast(std::string_view eventCode, const void* owner, const std::string& method) {
   auto it = eventDict_.find(eventCode);

@@ -242,6 +242,7 @@ class EventManager {
 
   template <class... A>
   void Raise(std::string_view eventCode, const A&... args) {
+    CheckMainThread();
     auto it = eventDict_.find(eventCode);
     if (it == eventDict_.end() || it->second.empty()) return;
     const EventSignature& given = detail::SignatureOf<A...>();
@@ -252,6 +253,7 @@ class EventManager {
     static_cast<engine::Signal<const A&...>&>(*signal).Invoke(args...);
   }
 
+  static void CheckMainThread();
   void RemoveLast(std::string_view eventCode, const void* owner, const std::string& method);
   static std::string TriggerMismatchText(std::string_view eventCode, const EventSignature& needed,
                                          const std::vector<std::string>& given);
