@@ -8,17 +8,6 @@
 #include "engine/core/Transform.h"
 
 namespace engine {
-namespace {
-
-Transform* FindDeep(Transform* t, std::string_view name) {
-  for (Transform* child : t->children()) {
-    if (child->gameObject()->name == name) return child;
-    if (Transform* found = FindDeep(child, name)) return found;
-  }
-  return nullptr;
-}
-
-}  // namespace
 
 int Animator::StringToHash(std::string_view name) {
   uint32_t h = 2166136261u;  // FNV-1a
@@ -211,7 +200,7 @@ void Animator::WritePose() {
 void Animator::Rebind() {
   bonesBound_ = true;
   for (int i = 0; i < kBoneCount; ++i) {
-    Transform* t = gameObject() ? FindDeep(transform(), BoneName(static_cast<Bone>(i))) : nullptr;
+    Transform* t = gameObject() ? transform()->FindDeep(BoneName(static_cast<Bone>(i))) : nullptr;
     bones_[i].transform = t;
     if (t) {
       bones_[i].restRotation = t->localRotation();

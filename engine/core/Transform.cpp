@@ -133,6 +133,24 @@ Transform* Transform::Find(std::string_view path) const {
   return const_cast<Transform*>(t);
 }
 
+Transform* Transform::FindDeep(std::string_view name, bool includeInactive) const {
+  if (includeInactive) {
+    if (Transform* direct = Find(name); direct && direct != this) return direct;
+  } else if (name.find('/') == std::string_view::npos) {
+    for (Transform* c : children_)
+      if (c->gameObject()->activeSelf() && c->gameObject()->name == name) return c;
+  } else if (Transform* direct = Find(name); direct && direct != this) {
+    bool active = true;  // every object from here down to it
+    for (const Transform* t = direct; t && t != this && active; t = t->parent_) active = t->gameObject()->activeSelf();
+    if (active) return direct;
+  }
+  for (Transform* c : children_) {
+    if (!includeInactive && !c->gameObject()->activeSelf()) continue;
+    if (Transform* found = c->FindDeep(name, includeInactive)) return found;
+  }
+  return nullptr;
+}
+
 bool Transform::IsChildOf(const Transform* other) const {
   for (const Transform* t = this; t; t = t->parent_)
     if (t == other) return true;

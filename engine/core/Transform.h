@@ -71,6 +71,12 @@ class Transform : public Component {
   const std::vector<Transform*>& children() const { return children_; }
   /// A direct child by name, or a "a/b/c" path below this transform; nullptr if absent.
   Transform* Find(std::string_view path) const;
+  /// The engine's one search at any depth: the first transform below this one (never this one)
+  /// named `name` (or reached by an "a/b" path). Order: Find() on this transform first (its direct
+  /// children, in sibling order), then the same search below each child in turn, so a shallow match
+  /// under an earlier child wins over a deep one, and a direct child over both. With
+  /// `includeInactive` false, inactive objects and everything below them are skipped.
+  Transform* FindDeep(std::string_view name, bool includeInactive = true) const;
   bool IsChildOf(const Transform* other) const;
   int GetSiblingIndex() const;
   void SetSiblingIndex(int index);

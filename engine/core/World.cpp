@@ -401,13 +401,6 @@ void World::DestroyAll() {
 // ---- finding ------------------------------------------------------------------------------
 
 namespace {
-GameObject* FindByName(GameObject* go, std::string_view name) {
-  if (!go->activeInHierarchy()) return nullptr;
-  if (go->name == name) return go;
-  for (Transform* child : go->transform()->children())
-    if (GameObject* hit = FindByName(child->gameObject(), name)) return hit;
-  return nullptr;
-}
 void CollectTagged(GameObject* go, std::string_view tag, std::vector<GameObject*>& out) {
   if (!go->activeInHierarchy()) return;
   if (go->tag == tag) out.push_back(go);
@@ -424,8 +417,9 @@ GameObject* World::Find(std::string_view path) const {
     for (GameObject* root : roots_) {
       if (absolute) {
         if (root->activeInHierarchy() && root->name == path) return root;
-      } else if (GameObject* hit = FindByName(root, path)) {
-        return hit;
+      } else if (root->activeInHierarchy()) {
+        if (root->name == path) return root;
+        if (Transform* hit = root->transform()->FindDeep(path, false)) return hit->gameObject();
       }
     }
     return nullptr;

@@ -34,12 +34,4 @@ void RegisterUIComponents() {
   RegisterFontResources();
 }
 
-GameObject* FindDeep(GameObject* root, std::string_view name, bool includeInactive) {
-  if (!root || (!includeInactive && !root->activeSelf())) return nullptr;
-  if (root->name == name) return root;
-  for (Transform* child : root->transform()->children())
-    if (GameObject* found = FindDeep(child->gameObject(), name, includeInactive)) return found;
-  return nullptr;
-}
-
 }  // namespace engine::ui

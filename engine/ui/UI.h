@@ -29,7 +29,4 @@ namespace engine::ui {
 /// Call once at start-up (repeated calls are harmless).
 void RegisterUIComponents();
 
-/// The first object named `name` at any depth below `root` (depth first, `root` itself included).
-GameObject* FindDeep(GameObject* root, std::string_view name, bool includeInactive = true);
-
 }  // namespace engine::ui

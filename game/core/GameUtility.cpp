@@ -11,11 +11,7 @@ namespace game {
 GameUtility* GameUtility::ist = nullptr;
 
 Transform* GameUtility::FindDeepChild(Transform* target_parent, std::string_view childName) {
-  if (!target_parent) return nullptr;
-  if (Transform* direct = target_parent->Find(childName)) return direct;
-  for (Transform* child : target_parent->children())
-    if (Transform* found = FindDeepChild(child, childName)) return found;
-  return nullptr;
+  return target_parent ? target_parent->FindDeep(childName) : nullptr;
 }
 
 Routine GameUtility::DelayRoutine(float time, std::function<void()> callBack, bool isInGame) {

@@ -23,7 +23,7 @@ class GameUtility : public MonoBehaviour {
   }
 
   /// `childName` (or an "a/b" path) directly below `target_parent`, else the first match depth
-  /// first, earlier children first; nullptr when no descendant has that name.
+  /// first, earlier children first; nullptr when no descendant has that name (Transform::FindDeep).
   static Transform* FindDeepChild(Transform* target_parent, std::string_view childName);
   /// As above, then its component T; nullptr when the child or the component is missing.
   template <class T>

@@ -24,14 +24,6 @@ Vector3 Flat(const Vector3& v) { return {v.x, 0.0f, v.z}; }
 
 bool SameRotation(const Quaternion& a, const Quaternion& b) { return std::fabs(glm::dot(a, b)) > 0.999999f; }
 
-Transform* FindBelow(Transform* t, std::string_view name) {
-  for (Transform* c : t->children()) {
-    if (c->gameObject()->name == name) return c;
-    if (Transform* f = FindBelow(c, name)) return f;
-  }
-  return nullptr;
-}
-
 float Smooth(float x) {
   x = Mathf::Clamp01(x);
   return x * x * (3.0f - 2.0f * x);
@@ -44,7 +36,7 @@ void Ragdoll::Awake() { FindBones(); }
 void Ragdoll::FindBones() {
   Transform* root = transform();
   for (int i = 0; i < kBoneCount; ++i) {
-    bones_[i] = FindBelow(root, BoneName(static_cast<Bone>(i)));
+    bones_[i] = root->FindDeep(BoneName(static_cast<Bone>(i)));
     if (bones_[i]) {
       restRotation_[i] = bones_[i]->localRotation();
       restPosition_[i] = bones_[i]->localPosition();

@@ -210,7 +210,8 @@ void MatchesIn(GameObject* root, std::string_view name, std::vector<GameObject*>
         break;
       }
       Transform* direct = at->transform()->Find(part);
-      at = direct && direct != at->transform() ? direct->gameObject() : FindDeep(at, part);
+      Transform* found = direct && direct != at->transform() ? direct : at->transform()->FindDeep(part);
+      at = found ? found->gameObject() : nullptr;
       if (at && at->name != part) at = nullptr;
       rest = rest.substr(s + 1);
     }

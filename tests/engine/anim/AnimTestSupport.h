@@ -21,15 +21,7 @@ inline engine::Transform* AddChild(engine::Transform* parent, const char* name, 
   return go->transform();
 }
 
-inline engine::Transform* FindDeep(engine::Transform* t, const char* name) {
-  for (engine::Transform* c : t->children()) {
-    if (c->gameObject()->name == name) return c;
-    if (auto* f = FindDeep(c, name)) return f;
-  }
-  return nullptr;
-}
-
-inline engine::Transform* Character::Bone(const char* name) const { return FindDeep(root->transform(), name); }
+inline engine::Transform* Character::Bone(const char* name) const { return root->transform()->FindDeep(name); }
 
 /// `withBones` false builds only LegL (and the unknown bones), to show missing bones are skipped.
 inline Character MakeCharacter(bool withBones = true) {

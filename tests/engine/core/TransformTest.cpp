@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/core/GameObject.h"
 #include "support/EngineFixture.h"
 
@@ -69,6 +71,52 @@ TEST_F(TransformTest, ChildrenSiblingsAndCycles) {
   a->transform()->SetParent(b->transform());
   EXPECT_EQ(a->transform()->parent(), nullptr) << "a cycle is refused";
   EXPECT_TRUE(Log::Contains("own descendant", LogLevel::Error));
+}
+
+// The one search at any depth: direct children first, then each child's subtree in sibling
+// order; never the transform itself; inactive branches only when asked for.
+TEST_F(TransformTest, FindDeepSearchesInItsDocumentedOrder) {
+  GameObject* root = GameObject::Create("Root");
+  auto add = [](GameObject* parent, const char* name) {
+    GameObject* go = GameObject::Create(name);
+    go->transform()->SetParent(parent->transform(), false);
+    return go;
+  };
+  GameObject* a = add(root, "A");
+  GameObject* deep = add(a, "Deep");
+  add(deep, "Target");
+  add(deep, "Twin");
+  GameObject* hidden = add(a, "Hidden");
+  add(hidden, "Lamp");
+  hidden->SetActive(false);
+  add(add(root, "B"), "Target");
+  add(root, "Twin");
+
+  auto pathOf = [root](const Transform* t) {
+    std::string path;
+    for (; t && t != root->transform(); t = t->parent())
+      path = t->gameObject()->name + (path.empty() ? "" : "/" + path);
+    return t ? path : std::string("(none)");
+  };
+  struct Case {
+    const char* name;
+    bool includeInactive;
+    const char* found;
+  };
+  const Case cases[] = {
+      {"Target", true, "A/Deep/Target"},  // an earlier child's subtree before a later, shallower one
+      {"Twin", true, "Twin"},             // a direct child before anything deeper
+      {"Deep/Target", true, "A/Deep/Target"},
+      {"Lamp", true, "A/Hidden/Lamp"},
+      {"Lamp", false, "(none)"},
+      {"Hidden/Lamp", false, "(none)"},
+      {"Target", false, "A/Deep/Target"},
+      {"Root", true, "(none)"},  // never the transform searched from
+      {"Nope", true, "(none)"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(pathOf(root->transform()->FindDeep(c.name, c.includeInactive)), c.found)
+        << c.name << (c.includeInactive ? "" : " (active only)");
 }
 
 }  // namespace

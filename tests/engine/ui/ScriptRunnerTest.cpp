@@ -20,16 +20,20 @@ class Scripts : public UITest {
     window = Instantiate(*tmpl, canvas->transform());
     ASSERT_NE(window, nullptr);
     // What a screen would wire: the close button counts gold, the name is stored when edited.
-    auto* gold = FindDeep(window, "tx_GoldCount")->GetComponent<Text>();
-    FindDeep(window, "btn_Close")->GetComponent<Button>()->onClick.AddListener([gold] {
+    auto* gold = window->transform()->FindDeep("tx_GoldCount")->gameObject()->GetComponent<Text>();
+    window->transform()->FindDeep("btn_Close")->gameObject()->GetComponent<Button>()->onClick.AddListener([gold] {
       gold->SetText(std::to_string(std::stoi(gold->text()) + 1));
     });
-    FindDeep(window, "InputField_Name")->GetComponent<InputField>()->onEndEdit.AddListener([](const std::string& s) {
-      PlayerPrefs::SetString("PlayerName", s);
-    });
-    FindDeep(window, "tg_Music")->GetComponent<Toggle>()->onValueChanged.AddListener([](bool on) {
-      PlayerPrefs::SetInt("Music", on ? 1 : 0);
-    });
+    window->transform()
+        ->FindDeep("InputField_Name")
+        ->gameObject()
+        ->GetComponent<InputField>()
+        ->onEndEdit.AddListener([](const std::string& s) { PlayerPrefs::SetString("PlayerName", s); });
+    window->transform()
+        ->FindDeep("tg_Music")
+        ->gameObject()
+        ->GetComponent<Toggle>()
+        ->onValueChanged.AddListener([](bool on) { PlayerPrefs::SetInt("Music", on ? 1 : 0); });
     PlayerPrefs::SetFloat("Sensitivity", 0.25f);
   }
   int Run(const std::string& script) {
@@ -72,8 +76,9 @@ screenshot shots/settings.png
   EXPECT_NE(out.str().find("skipped"), std::string::npos);
   EXPECT_NE(out.str().find("22 commands passed"), std::string::npos) << out.str();
   // The press at the centre set 0.5, the drag a quarter of the track to the left took it to 0.25.
-  EXPECT_NEAR(FindDeep(window, "sl_Sensitivity")->GetComponent<Slider>()->value(), 0.25f, 0.01f);
-  EXPECT_FALSE(FindDeep(window, "tg_Music")->GetComponent<Toggle>()->isOn());
+  EXPECT_NEAR(window->transform()->FindDeep("sl_Sensitivity")->gameObject()->GetComponent<Slider>()->value(), 0.25f,
+              0.01f);
+  EXPECT_FALSE(window->transform()->FindDeep("tg_Music")->gameObject()->GetComponent<Toggle>()->isOn());
 }
 
 struct FailCase {
@@ -89,7 +94,8 @@ TEST_P(ScriptFailures, StopWithAMessageNamingTheControl) {
   EXPECT_EQ(code, ScriptRunner::kFailed);
   EXPECT_NE(out.str().find("ui.script:2:"), std::string::npos) << out.str();
   EXPECT_NE(out.str().find(GetParam().message), std::string::npos) << out.str();
-  EXPECT_EQ(FindDeep(window, "tx_GoldCount")->GetComponent<Text>()->text(), "0") << "the run stopped";
+  EXPECT_EQ(window->transform()->FindDeep("tx_GoldCount")->gameObject()->GetComponent<Text>()->text(), "0")
+      << "the run stopped";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -108,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST_F(Scripts, HiddenControlsAreNotPressed) {
-  FindDeep(window, "btn_Close")->SetActive(false);
+  window->transform()->FindDeep("btn_Close")->gameObject()->SetActive(false);
   EXPECT_EQ(Run("click btn_Close"), ScriptRunner::kFailed);
   EXPECT_NE(out.str().find("'btn_Close' is not visible: 'UIRootFront/SampleWindow/btn_Close' is inactive"),
             std::string::npos)
@@ -137,7 +143,7 @@ TEST_F(Scripts, BadLinesAreReportedBeforeAnythingRuns) {
     EXPECT_EQ(Run(std::string("click btn_Close\n") + c.script), ScriptRunner::kBadScript) << c.script;
     EXPECT_NE(out.str().find(c.message), std::string::npos) << c.script << " -> " << out.str();
   }
-  EXPECT_EQ(FindDeep(window, "tx_GoldCount")->GetComponent<Text>()->text(), "0");
+  EXPECT_EQ(window->transform()->FindDeep("tx_GoldCount")->gameObject()->GetComponent<Text>()->text(), "0");
   ScriptRunner runner(*engine, *driver, out);
   EXPECT_EQ(runner.RunFile("/nonexistent/script.txt"), ScriptRunner::kBadScript);
 }

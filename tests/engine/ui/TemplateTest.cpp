@@ -22,17 +22,17 @@ class Layouts : public UITest {
 TEST_F(Layouts, ASampleWindowBuildsWithItsControlsWired) {
   GameObject* w = OpenSample();
   ASSERT_NE(w, nullptr);
-  auto* close = FindDeep(w, "btn_Close")->GetComponent<Button>();
+  auto* close = w->transform()->FindDeep("btn_Close")->gameObject()->GetComponent<Button>();
   ASSERT_NE(close, nullptr);
   EXPECT_EQ(close->targetGraphic.get(), close->GetComponent<Image>());
-  auto* music = FindDeep(w, "tg_Music")->GetComponent<Toggle>();
+  auto* music = w->transform()->FindDeep("tg_Music")->gameObject()->GetComponent<Toggle>();
   EXPECT_TRUE(music->isOn());
-  EXPECT_EQ(music->graphic.get(), FindDeep(w, "Checkmark")->GetComponent<Graphic>());
-  auto* title = FindDeep(w, "tx_Title")->GetComponent<Text>();
+  EXPECT_EQ(music->graphic.get(), w->transform()->FindDeep("Checkmark")->gameObject()->GetComponent<Graphic>());
+  auto* title = w->transform()->FindDeep("tx_Title")->gameObject()->GetComponent<Text>();
   EXPECT_EQ(title->alignment(), TextAnchor::MiddleCenter);
   EXPECT_EQ(title->term(), "Settings_Title");
   EXPECT_EQ(title->fontSize(), 40);
-  auto* field = FindDeep(w, "InputField_Name")->GetComponent<InputField>();
+  auto* field = w->transform()->FindDeep("InputField_Name")->gameObject()->GetComponent<InputField>();
   EXPECT_EQ(field->characterLimit(), 8);
   EXPECT_TRUE(field->placeholder->enabled());
 
@@ -44,7 +44,7 @@ TEST_F(Layouts, ASampleWindowBuildsWithItsControlsWired) {
   EXPECT_NEAR(c.x, 1334 - 60, 1e-3f);
   EXPECT_NEAR(c.y, 750 - 60, 1e-3f);
   // The fitter made the scroll content as wide as its five cells.
-  auto* content = dynamic_cast<RectTransform*>(FindDeep(w, "Content")->transform());
+  auto* content = dynamic_cast<RectTransform*>(w->transform()->FindDeep("Content")->gameObject()->transform());
   EXPECT_NEAR(content->size().x, 10 + 5 * 160 + 4 * 20 + 10, 1e-3f);
   int clicks = 0;
   close->onClick.AddListener([&] { ++clicks; });
@@ -55,7 +55,7 @@ TEST_F(Layouts, ASampleWindowBuildsWithItsControlsWired) {
 TEST_F(Layouts, RoundTripKeepsEveryField) {
   GameObject* w = OpenSample();
   ASSERT_NE(w, nullptr);
-  auto* slider = FindDeep(w, "sl_Sensitivity")->GetComponent<Slider>();
+  auto* slider = w->transform()->FindDeep("sl_Sensitivity")->gameObject()->GetComponent<Slider>();
   slider->SetValue(0.7f);
   Json saved = SerializeTree(w);
   GameObject* copy = Instantiate(w, canvas->transform());
@@ -65,9 +65,9 @@ TEST_F(Layouts, RoundTripKeepsEveryField) {
   again["name"] = saved["name"];
   EXPECT_EQ(saved.dump(), again.dump());
   // References inside the copy point into the copy.
-  auto* toggle = FindDeep(copy, "tg_Music")->GetComponent<Toggle>();
+  auto* toggle = copy->transform()->FindDeep("tg_Music")->gameObject()->GetComponent<Toggle>();
   EXPECT_TRUE(toggle->graphic->transform()->IsChildOf(copy->transform()));
-  EXPECT_FLOAT_EQ(FindDeep(copy, "sl_Sensitivity")->GetComponent<Slider>()->value(), 0.7f);
+  EXPECT_FLOAT_EQ(copy->transform()->FindDeep("sl_Sensitivity")->gameObject()->GetComponent<Slider>()->value(), 0.7f);
   // Enums are written by name.
   EXPECT_EQ(saved["children"][0]["components"][1]["alignment"], "MiddleCenter");
 }

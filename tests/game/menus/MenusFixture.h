@@ -95,10 +95,11 @@ class MenusTest : public testing_support::EngineTest {
     input.FingerEvent(3, p, TouchPhase::Ended);
     Step();
   }
-  /// A control of an open window by name (the first one depth first).
+  /// A control of an open window by name (the first one in Transform::FindDeep's order).
   static GameObject* Control(UIType window, const char* name) {
     UIBaseWindow* w = UIWindowManager::GetInstance().FindWindow(window);
-    return w ? engine::ui::FindDeep(w->gameObject(), name) : nullptr;
+    Transform* found = w ? w->transform()->FindDeep(name) : nullptr;
+    return found ? found->gameObject() : nullptr;
   }
   static std::string TextOf(GameObject* go) {
     auto* t = go ? go->GetComponent<engine::ui::Text>() : nullptr;

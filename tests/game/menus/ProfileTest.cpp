@@ -190,7 +190,7 @@ TEST_F(ProfileTest, TheWeaponOverviewLeadsToTheWeaponScreenOrTheShop) {
   Step();
   // With grenades in store the grenade row counts as owned and does nothing, though still dimmed.
   Archive().SetGrenadeNum(4);
-  Tap(engine::ui::FindDeep(SelfProfile::instance->changeWeaponPlane->gameObject(), "Button_Back"));
+  Tap(SelfProfile::instance->changeWeaponPlane->transform()->FindDeep("Button_Back")->gameObject());
   EXPECT_TRUE(V("SelfInfoPlane"));
   Tap(C("Button_ShowWeapons"));
   EXPECT_TRUE(row("Grenade")->img_BgMask->activeSelf());

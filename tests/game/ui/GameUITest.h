@@ -211,7 +211,8 @@ class GameUITest : public testing_support::EngineTest {
   /// A control by name in the topmost open window that has it.
   static GameObject* Control(UIType window, const char* name) {
     UIBaseWindow* w = UIWindowManager::GetInstance().FindWindow(window);
-    return w ? engine::ui::FindDeep(w->gameObject(), name) : nullptr;
+    Transform* found = w ? w->transform()->FindDeep(name) : nullptr;
+    return found ? found->gameObject() : nullptr;
   }
 };
 

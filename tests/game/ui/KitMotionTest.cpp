@@ -53,7 +53,8 @@ TEST_F(KitMotionTest, AWindowOpensWithAScaleAndAFadeEvenWhileTheGameIsPaused) {
   EXPECT_FLOAT_EQ(window->transform()->localScale().x, 0.92f);
   EXPECT_FLOAT_EQ(group->alpha(), 0.0f);
   Step();
-  EXPECT_TRUE(engine::ui::automation::ScriptRunner::IsVisible(engine::ui::FindDeep(window, "Button_Play")))
+  EXPECT_TRUE(
+      engine::ui::automation::ScriptRunner::IsVisible(window->transform()->FindDeep("Button_Play")->gameObject()))
       << "a script may press a window's buttons one frame after it opened";
 
   driver->RunFor(0.1f - 1.0f / 60);
@@ -83,8 +84,8 @@ TEST_F(KitMotionTest, AHeldButtonShrinksAndComesBackAndADisabledOneStaysStill) {
   GameObject* window = OpenSample();
   ASSERT_NE(window, nullptr);
   driver->RunFor(0.3f);  // opened
-  GameObject* play = engine::ui::FindDeep(window, "Button_Play");
-  GameObject* locked = engine::ui::FindDeep(window, "Button_Locked");
+  GameObject* play = window->transform()->FindDeep("Button_Play")->gameObject();
+  GameObject* locked = window->transform()->FindDeep("Button_Locked")->gameObject();
   ASSERT_TRUE(play && locked);
   ASSERT_FALSE(locked->GetComponent<Button>()->interactable());
 

@@ -290,7 +290,7 @@ TEST_F(AssetCoinTest, ItsAddButtonOnlyClicks) {
   GameObject* copy = Instantiate(coin->gameObject(), coin->transform()->parent());
   Step();
   int before = ArchiveData::Instance().GetPlayerCash();
-  Tap(engine::ui::FindDeep(copy, "Button_Add"));
+  Tap(copy->transform()->FindDeep("Button_Add")->gameObject());
   EXPECT_EQ(sounds, 1);
   EXPECT_EQ(ArchiveData::Instance().GetPlayerCash(), before);
 }
