@@ -1,11 +1,11 @@
 #include "engine/anim/AnimatorController.h"
 
 #include <cmath>
-#include <fstream>
 #include <set>
 #include <sstream>
 
 #include "engine/anim/Animator.h"
+#include "engine/core/JsonFile.h"
 
 namespace engine {
 namespace {
@@ -220,17 +220,8 @@ int AnimatorController::FindParameter(int hash) const {
 void RegisterAnimResources() {
   static bool done = [] {
     ResourceStore::RegisterType<AnimatorController>({".controller"}, [](const std::filesystem::path& file) {
-      std::ifstream in(file, std::ios::binary);
-      if (!in) throw ResourceError("cannot open the file");
-      std::stringstream ss;
-      ss << in.rdbuf();
-      Json data;
-      try {
-        data = Json::parse(ss.str());
-      } catch (const Json::parse_error& e) {
-        throw ResourceError(std::string("invalid JSON: ") + e.what());
-      }
-      return AnimatorController::Parse(data, file.filename().string());
+      const JsonFile json = JsonFile::Read(file);
+      return AnimatorController::Parse(json.data(), json.name());
     });
     return true;
   }();

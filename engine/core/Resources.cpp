@@ -6,6 +6,7 @@
 
 #include "engine/core/Assert.h"
 #include "engine/core/Engine.h"
+#include "engine/core/JsonFile.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -31,17 +32,6 @@ std::string ReadFile(const fs::path& file) {
   return ss.str();
 }
 
-nlohmann::json ParseJson(const fs::path& file) {
-  std::string text = ReadFile(file);
-  try {
-    return nlohmann::json::parse(text);
-  } catch (const nlohmann::json::parse_error& e) {
-    // Turn the byte offset into a line number so content authors find the spot.
-    size_t line = 1 + static_cast<size_t>(std::count(text.begin(), text.begin() + std::min(e.byte, text.size()), '\n'));
-    throw ResourceError("invalid JSON at line " + std::to_string(line) + ": " + e.what());
-  }
-}
-
 std::string Normalise(std::string_view path) {
   std::string s(path);
   std::replace(s.begin(), s.end(), '\\', '/');
@@ -59,13 +49,13 @@ struct BuiltinTypes {
     });
     ResourceStore::RegisterType<Template>({".prefab"}, [](const fs::path& file) {
       auto t = std::make_shared<Template>();
-      t->root = ParseJson(file);
+      t->root = JsonFile::Read(file).data();
       if (!t->root.is_object()) throw ResourceError("a template must be a JSON object");
       return t;
     });
     ResourceStore::RegisterType<SceneAsset>({".scene"}, [](const fs::path& file) {
       auto s = std::make_shared<SceneAsset>();
-      s->data = ParseJson(file);
+      s->data = JsonFile::Read(file).data();
       if (!s->data.is_object()) throw ResourceError("a scene must be a JSON object");
       return s;
     });

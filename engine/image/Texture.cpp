@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Engine.h"
+#include "engine/core/JsonFile.h"
 
 namespace engine {
 
@@ -121,9 +122,9 @@ void RegisterImageResources() {
     auto sprite = Sprite::Whole(Texture2D::Decode(ReadBytes(file), file.filename().string()));
     auto meta = SpriteSideFile(file);
     if (!meta.empty()) {
-      auto text = ReadBytes(meta);
-      auto j = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
-      if (j.is_discarded() || !j.is_object()) throw ResourceError(meta.filename().string() + ": invalid JSON");
+      const JsonFile side = JsonFile::Read(meta);
+      const nlohmann::json& j = side.data();
+      if (!j.is_object()) throw ResourceError(meta.filename().string() + ": expected a JSON object");
       if (j.contains("border")) {
         const auto& b = j["border"];
         if (!b.is_array() || b.size() != 4)

@@ -1,10 +1,9 @@
 #include "engine/render/Material.h"
 
 #include <atomic>
-#include <fstream>
-#include <sstream>
 
 #include "engine/core/Engine.h"
+#include "engine/core/JsonFile.h"
 #include "engine/core/Log.h"
 #include "engine/render/Mesh.h"
 
@@ -77,22 +76,6 @@ const std::shared_ptr<Material>& Material::Default() {
 }
 
 namespace {
-std::string ReadAll(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw ResourceError("cannot open the file");
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-Json ParseJsonFile(const std::filesystem::path& file) {
-  try {
-    return Json::parse(ReadAll(file));
-  } catch (const Json::parse_error& e) {
-    throw ResourceError(std::string("invalid JSON: ") + e.what());
-  }
-}
-
 template <class T>
 void ReadVectors(const Json& j, const char* key, std::vector<T>& out, int n) {
   if (!j.contains(key)) return;
@@ -115,14 +98,15 @@ void ReadVectors(const Json& j, const char* key, std::vector<T>& out, int n) {
 
 void RegisterRenderResources() {
   ResourceStore::RegisterType<Material>({".material"}, [](const std::filesystem::path& file) {
+    JsonFile json = JsonFile::Read(file);
     try {
-      return std::shared_ptr<Resource>(Material::FromJson(ParseJsonFile(file), file.filename().string()));
+      return std::shared_ptr<Resource>(Material::FromJson(json.data(), json.name()));
     } catch (const SerializeError& e) {
-      throw ResourceError(e.what());
+      json.Rethrow(e);
     }
   });
   ResourceStore::RegisterType<Mesh>({".mesh"}, [](const std::filesystem::path& file) {
-    Json j = ParseJsonFile(file);
+    const Json j = JsonFile::Read(file).data();
     if (!j.is_object()) throw ResourceError("a mesh must be a JSON object");
     for (auto it = j.begin(); it != j.end(); ++it)
       if (it.key() != "vertices" && it.key() != "triangles" && it.key() != "normals" && it.key() != "uv")

@@ -1,6 +1,4 @@
-#include <fstream>
-#include <sstream>
-
+#include "engine/core/JsonFile.h"
 #include "engine/core/Serialize.h"
 #include "engine/render/Renderer.h"
 
@@ -18,28 +16,20 @@ void RegisterRenderComponents() {
   registry.Register<ParticleSystem>("ParticleSystem");
   RegisterRenderResources();
   ResourceStore::RegisterType<RenderTexture>({".rendertexture"}, [](const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw ResourceError("cannot open the file");
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    Json j;
-    try {
-      j = Json::parse(ss.str());
-    } catch (const Json::parse_error& e) {
-      throw ResourceError(std::string("invalid JSON: ") + e.what());
-    }
+    JsonFile json = JsonFile::Read(file);
+    Json& j = json.data();
     if (!j.is_object()) throw ResourceError("a render texture must be a JSON object");
     int width = 256, height = 256;
     bool depth = true;
     try {
-      Archive ar(Archive::Mode::Read, j, nullptr, file.filename().string());
+      Archive ar(Archive::Mode::Read, j, nullptr, json.name());
       ar.Field("width", width);
       ar.Field("height", height);
       ar.Field("depth", depth);
       auto unused = ar.UnusedKeys({});
-      if (!unused.empty()) throw ResourceError(unused.front() + ": unknown field");
+      if (!unused.empty()) json.Fail(unused.front(), "unknown field");
     } catch (const SerializeError& e) {
-      throw ResourceError(e.what());
+      json.Rethrow(e);
     }
     if (width < 1 || width > 4096 || height < 1 || height > 4096)
       throw ResourceError("width and height must be 1 to 4096 pixels");

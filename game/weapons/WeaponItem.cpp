@@ -1,9 +1,8 @@
 #include "game/weapons/WeaponItem.h"
 
 #include <array>
-#include <fstream>
-#include <sstream>
 
+#include "engine/core/JsonFile.h"
 #include "engine/core/Log.h"
 #include "engine/core/Serialize.h"
 #include "game/weapons/WeaponsModule.h"
@@ -52,16 +51,8 @@ std::shared_ptr<kits::fps::ItemType> LoadKitType(const std::filesystem::path& fi
 }
 
 std::shared_ptr<engine::Resource> LoadWeaponItem(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw engine::ResourceError("cannot open the file");
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  engine::Json j;
-  try {
-    j = engine::Json::parse(ss.str());
-  } catch (const engine::Json::parse_error& e) {
-    throw engine::ResourceError(std::string("invalid JSON: ") + e.what());
-  }
+  engine::JsonFile json = engine::JsonFile::Read(file);
+  engine::Json& j = json.data();
   if (!j.is_object()) throw engine::ResourceError("a weapon record must be a JSON object");
   if (!j.contains("weaponIndex"))
     throw engine::ResourceError("weaponIndex: required (the weapon's catalogue position)");
@@ -69,7 +60,7 @@ std::shared_ptr<engine::Resource> LoadWeaponItem(const std::filesystem::path& fi
   auto w = std::make_shared<WeaponItem>();
   std::string typePath, bulletTypePath;
   try {
-    engine::Archive ar(engine::Archive::Mode::Read, j, nullptr, file.filename().string());
+    engine::Archive ar(engine::Archive::Mode::Read, j, nullptr, json.name());
     ar.Field("weaponIndex", w->weaponIndex);
     ar.Field("isCanTryWeapon", w->isCanTryWeapon);
     ar.Field("isCanSignInReward", w->isCanSignInReward);
@@ -86,9 +77,9 @@ std::shared_ptr<engine::Resource> LoadWeaponItem(const std::filesystem::path& fi
     ar.Field("_bulletType", bulletTypePath);
     // "owned" is deliberately not a field: a record saying so would be an unknown key.
     auto unused = ar.UnusedKeys({"weaponType"});
-    if (!unused.empty()) throw engine::ResourceError(unused.front() + ": unknown field");
+    if (!unused.empty()) json.Fail(unused.front(), "unknown field");
   } catch (const engine::SerializeError& e) {
-    throw engine::ResourceError(e.what());
+    json.Rethrow(e);
   }
   if (j.contains("weaponType")) w->weaponType = ReadWeaponType(j["weaponType"]);
   RequireAtLeastZero("weaponIndex", w->weaponIndex);

@@ -1,9 +1,8 @@
 #include "kits/fps/ItemType.h"
 
-#include <fstream>
 #include <set>
-#include <sstream>
 
+#include "engine/core/JsonFile.h"
 #include "engine/core/Log.h"
 #include "engine/core/Serialize.h"
 
@@ -31,31 +30,23 @@ std::shared_ptr<engine::Resource> LoadItemType(const std::filesystem::path& file
     ~Done() { loading.erase(f); }
   } done{file};
 
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw engine::ResourceError("cannot open the file");
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  engine::Json j;
-  try {
-    j = engine::Json::parse(ss.str());
-  } catch (const engine::Json::parse_error& e) {
-    throw engine::ResourceError(std::string("invalid JSON: ") + e.what());
-  }
+  engine::JsonFile json = engine::JsonFile::Read(file);
+  engine::Json& j = json.data();
   if (!j.is_object()) throw engine::ResourceError("an item type must be a JSON object");
 
   auto t = std::make_shared<ItemType>();
   std::string kind = "Item", unit;
   try {
-    engine::Archive ar(engine::Archive::Mode::Read, j, nullptr, file.filename().string());
+    engine::Archive ar(engine::Archive::Mode::Read, j, nullptr, json.name());
     ar.Field("displayName", t->displayName);
     ar.Field("kind", kind);
     ar.Field("capacity", t->capacity);
     ar.Field("unit", unit);
     ar.Field("icon", t->iconPath);
     auto unused = ar.UnusedKeys({});
-    if (!unused.empty()) throw engine::ResourceError(unused.front() + ": unknown field");
+    if (!unused.empty()) json.Fail(unused.front(), "unknown field");
   } catch (const engine::SerializeError& e) {
-    throw engine::ResourceError(e.what());
+    json.Rethrow(e);
   }
   if (t->displayName.empty()) throw engine::ResourceError("displayName: must not be empty");
   if (kind == "Item")

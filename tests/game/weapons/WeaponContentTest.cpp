@@ -118,8 +118,8 @@ TEST_F(WeaponContentTest, ModelsPickUpsChargeAndBulletsBuild) {
   EXPECT_TRUE(engine::Log::Errors().empty()) << ::testing::PrintToString(engine::Log::Errors());
 }
 
-// Bad records are refused or reduced with an error naming the file and the field, never loaded
-// as something else.
+// Bad records are refused or reduced with an error naming the file, the line and the field, never
+// loaded as something else.
 TEST_F(WeaponContentTest, BadRecordsAreReportedWithTheField) {
   struct Case {
     const char* file;
@@ -127,11 +127,12 @@ TEST_F(WeaponContentTest, BadRecordsAreReportedWithTheField) {
     const char* error;
   };
   const Case cases[] = {
-      {"OwnedField", false, "owned: unknown field"},
+      {"OwnedField", false, "line 3: owned: unknown field"},
+      {"BrokenJson", false, "invalid JSON at line 3, column 20"},
       {"NoIndex", false, "weaponIndex: required"},
       {"UnknownWeaponType", false, "weaponType: expected one of"},
       {"NegativePrice", false, "cashPrice: expected a whole number >= 0"},
-      {"DamageNotANumber", false, "Damage: expected a whole number"},
+      {"DamageNotANumber", false, "line 3: Damage: expected a whole number"},
       {"MissingItemType", true, "type: no item type at \"Data/ItemTypes/Nope\""},
       {"SwappedItemTypes", true, "is not a UnitBank item type"},
   };
