@@ -42,16 +42,29 @@ void Texture2D::SetPixels(int w, int h, std::vector<uint8_t> rgba) {
   ++version_;
 }
 
-std::shared_ptr<Texture2D> Texture2D::Decode(const std::vector<uint8_t>& bytes, const std::string& what) {
+std::optional<PictureInfo> PeekPicture(std::span<const uint8_t> bytes) {
+  if (bytes.empty() || bytes.size() > (1u << 30)) return std::nullopt;
   int w = 0, h = 0, n = 0;
+  if (!stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n)) return std::nullopt;
+  static constexpr uint8_t kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  PictureInfo info{w, h, PictureFormat::Other};
+  if (bytes.size() >= 8 && std::equal(kPng, kPng + 8, bytes.begin()))
+    info.format = PictureFormat::Png;
+  else if (bytes.size() >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF)
+    info.format = PictureFormat::Jpeg;
+  return info;
+}
+
+std::shared_ptr<Texture2D> Texture2D::Decode(const std::vector<uint8_t>& bytes, const std::string& what) {
   if (bytes.empty() || bytes.size() > (1u << 30)) throw ResourceError(what + ": no picture data");
   // A small file can claim a huge picture; read the header first so it cannot make us allocate
   // gigabytes (pictures also come from the network).
-  if (!stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n))
-    throw ResourceError(what + ": not a readable picture (" + stbi_failure_reason() + ")");
-  if (w <= 0 || h <= 0 || w > kMaxDecodeSide || h > kMaxDecodeSide)
-    throw ResourceError(what + ": " + std::to_string(w) + " x " + std::to_string(h) + " pixels is more than " +
-                        std::to_string(kMaxDecodeSide) + " on a side");
+  const auto info = PeekPicture(bytes);
+  if (!info) throw ResourceError(what + ": not a readable picture (" + stbi_failure_reason() + ")");
+  if (info->width <= 0 || info->height <= 0 || info->width > kMaxDecodeSide || info->height > kMaxDecodeSide)
+    throw ResourceError(what + ": " + std::to_string(info->width) + " x " + std::to_string(info->height) +
+                        " pixels is more than " + std::to_string(kMaxDecodeSide) + " on a side");
+  int w = 0, h = 0, n = 0;
   stbi_uc* data = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n, 4);
   if (!data) throw ResourceError(what + ": not a readable picture (" + stbi_failure_reason() + ")");
   auto t = std::make_shared<Texture2D>();

@@ -3,6 +3,8 @@
 // runs never touch a GPU. Loaded from PNG (and JPEG) files as resources.
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,20 @@
 #include "engine/core/Resources.h"
 
 namespace engine {
+
+enum class PictureFormat : uint8_t { Png, Jpeg, Other };  ///< Other: any other kind Decode reads
+
+/// What a picture's header says, before anything is decoded.
+struct PictureInfo {
+  int width = 0;   ///< [px]
+  int height = 0;  ///< [px]
+  PictureFormat format = PictureFormat::Other;
+};
+
+/// The size and format of encoded picture bytes, read from the header alone (cheap, allocates
+/// nothing), so a download guard can refuse a picture before decoding it; nullopt for bytes no
+/// decoder reads. Every guard on pictures from outside uses this.
+std::optional<PictureInfo> PeekPicture(std::span<const uint8_t> bytes);
 
 class Texture2D : public Resource {
  public:

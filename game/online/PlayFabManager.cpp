@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 #include "engine/core/Serialize.h"
+#include "engine/image/Texture.h"
 #include "game/core/EventManager.h"
 #include "game/core/EventStringEnum.h"
 #include "game/core/GameUtility.h"
@@ -69,34 +70,6 @@ std::optional<std::string> TwoLetterCode(const std::vector<kb::LocationModel>& l
       !std::isupper(static_cast<unsigned char>(code[1])))
     return std::nullopt;
   return code;
-}
-
-/// Width and height from a PNG or JPEG header, so an oversized picture is refused before it is
-/// decoded; nullopt for anything else.
-std::optional<std::pair<int, int>> PictureSize(const std::vector<uint8_t>& b) {
-  static const uint8_t png[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  auto be = [&](size_t at, int bytes) {
-    uint32_t v = 0;
-    for (int k = 0; k < bytes; ++k) v = (v << 8) | b[at + static_cast<size_t>(k)];
-    return v;
-  };
-  if (b.size() >= 24 && std::equal(png, png + 8, b.begin()))
-    return std::pair{static_cast<int>(std::min<uint32_t>(be(16, 4), INT32_MAX)),
-                     static_cast<int>(std::min<uint32_t>(be(20, 4), INT32_MAX))};
-  if (b.size() < 4 || b[0] != 0xFF || b[1] != 0xD8) return std::nullopt;
-  size_t i = 2;
-  while (i + 9 < b.size()) {
-    if (b[i] != 0xFF) return std::nullopt;
-    uint8_t marker = b[i + 1];
-    if (marker == 0xFF) {
-      ++i;
-      continue;
-    }
-    if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC)
-      return std::pair{static_cast<int>(be(i + 7, 2)), static_cast<int>(be(i + 5, 2))};
-    i += 2 + be(i + 2, 2);
-  }
-  return std::nullopt;
 }
 
 kb::PlayerProfileViewConstraints NameAndLocation() {
@@ -642,9 +615,9 @@ void PlayFabManager::LoadImgFromInternet(const std::string& playFabId, const std
         PlayFabPlayerInfoPtr row = self->globalHeadShotLeaderBoardInfos.Find(playFabId);
         if (!row) row = self->globalKillLeaderBoardInfos.Find(playFabId);
         if (!row) return;
-        auto size = PictureSize(bytes);
-        if (!size || size->first <= 0 || size->second <= 0 || size->first > kMaxAvatarSide ||
-            size->second > kMaxAvatarSide) {
+        const auto picture = engine::PeekPicture(bytes);
+        if (!picture || picture->format == engine::PictureFormat::Other || picture->width <= 0 ||
+            picture->height <= 0 || picture->width > kMaxAvatarSide || picture->height > kMaxAvatarSide) {
           Debug::LogWarning("Avatar of " + playFabId + " is not a PNG or JPEG picture of at most " +
                             std::to_string(kMaxAvatarSide) + " px a side; not shown");
           return;

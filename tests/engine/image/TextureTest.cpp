@@ -82,4 +82,37 @@ TEST(TextureDecode, APictureClaimingMoreThanTheLimitIsRefusedBeforeAnythingIsAll
   EXPECT_THROW(Texture2D::Decode(PngClaiming(64, 64), "small.png"), ResourceError);
 }
 
+// The peek reads size and format from the header alone, so a guard can refuse a download before
+// anything is decoded.
+TEST(PeekPicture, ReadsSizeAndFormatFromTheHeaderAlone) {
+  Texture2D small(3, 2);
+  const std::vector<uint8_t> png = small.EncodeToPNG();
+  // A baseline JPEG's start and frame header, 640 wide and 480 high, nothing after it.
+  const std::vector<uint8_t> jpeg = {0xFF, 0xD8, 0xFF, 0xC0, 0x00, 0x11, 0x08, 0x01, 0xE0, 0x02, 0x80,
+                                     0x03, 0x01, 0x11, 0x00, 0x02, 0x11, 0x00, 0x03, 0x11, 0x00};
+  const std::string notPicture = "\x89PNG not really";
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> bytes;
+    bool read;
+    int width, height;
+    PictureFormat format;
+  };
+  const Case cases[] = {
+      {"an encoded PNG", png, true, 3, 2, PictureFormat::Png},
+      {"a PNG header claiming a huge picture", PngClaiming(16000, 9000), true, 16000, 9000, PictureFormat::Png},
+      {"a JPEG frame header", jpeg, true, 640, 480, PictureFormat::Jpeg},
+      {"a PNG signature with garbage", {notPicture.begin(), notPicture.end()}, false, 0, 0, PictureFormat::Other},
+      {"no bytes", {}, false, 0, 0, PictureFormat::Other},
+  };
+  for (const Case& c : cases) {
+    const auto info = PeekPicture(c.bytes);
+    ASSERT_EQ(info.has_value(), c.read) << c.what;
+    if (!info) continue;
+    EXPECT_EQ(info->width, c.width) << c.what;
+    EXPECT_EQ(info->height, c.height) << c.what;
+    EXPECT_EQ(info->format, c.format) << c.what;
+  }
+}
+
 }  // namespace
