@@ -2,10 +2,10 @@
 // Reading the promotion title data the way its messages are written: integers as JSON numbers or
 // as the same digits in text (3 and "3" alike), strings only when they are strings.
 #include <cstdint>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 
+#include "engine/core/Json.h"
 #include "game/core/NumberText.h"
 
 namespace game {

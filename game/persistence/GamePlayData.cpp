@@ -1,8 +1,8 @@
 #include "game/persistence/GamePlayData.h"
 
 #include <algorithm>
-#include <nlohmann/json.hpp>
 
+#include "engine/core/Json.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "game/core/EventManager.h"
 #include "game/core/EventStringEnum.h"

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <fstream>
-#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Json.h"
 #include "game/core/BootState.h"
 #include "game/core/EventManager.h"
 #include "game/core/EventStringEnum.h"
