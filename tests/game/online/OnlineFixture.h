@@ -2,14 +2,11 @@
 // The online manager against real backends: the outbreak-backend executable as a child process,
 // and three broken stand-ins (a closed port, a port that never answers, a server answering
 // garbage). A raw HTTP client plays a second device of the same player to seed the cloud.
-#include <arpa/inet.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
-#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -30,6 +27,7 @@
 #include "game/persistence/ArchiveData.h"
 #include "game/persistence/GamePlayData.h"
 #include "support/EngineFixture.h"
+#include "support/SilentPort.h"
 
 namespace online_test {
 
@@ -98,40 +96,8 @@ class BackendProcess {
   std::string url_;
 };
 
-/// A loopback port with a listener that never accepts: connections open, requests go unanswered.
-class SilentPort {
- public:
-  SilentPort() {
-    fd_ = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    listen(fd_, 64);
-    socklen_t len = sizeof a;
-    getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len);
-    port_ = ntohs(a.sin_port);
-  }
-  ~SilentPort() { close(fd_); }
-  std::string url() const { return "http://127.0.0.1:" + std::to_string(port_); }
-
- private:
-  int fd_ = -1;
-  int port_ = 0;
-};
-
-/// A loopback port nothing listens on.
-inline std::string ClosedPortUrl() {
-  int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-  socklen_t len = sizeof a;
-  getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-  close(fd);
-  return "http://127.0.0.1:" + std::to_string(ntohs(a.sin_port));
-}
+using testing_support::ClosedPortUrl;
+using testing_support::SilentPort;
 
 /// Answers every request with a page that is not the backend's JSON, and counts them.
 class GarbageServer {

@@ -2,11 +2,7 @@
 // results and errors arrive on the main thread during frames, never as a crash.
 #include "kits/backend/BackendClient.h"
 
-#include <arpa/inet.h>
 #include <httplib.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <fstream>
 #include <thread>
@@ -14,32 +10,13 @@
 #include "app/backend/BackendServer.h"
 #include "support/EngineFixture.h"
 #include "support/HostileBackend.h"
+#include "support/SilentPort.h"
 
 namespace kits::backend {
 namespace {
 
-// Accepts TCP connections into its backlog and never answers them.
-struct SilentListener {
-  int fd = -1;
-  int port = 0;
-  SilentListener() {
-    fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    listen(fd, 64);
-    socklen_t len = sizeof addr;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-    port = ntohs(addr.sin_port);
-  }
-  ~SilentListener() { close(fd); }
-};
-
-int ClosedPort() {
-  SilentListener l;
-  return l.port;  // closed when `l` goes: connections are refused
-}
+using testing_support::ClosedPort;
+using testing_support::SilentPort;
 
 class BackendClientTest : public testing_support::EngineTest {
  protected:
@@ -263,8 +240,8 @@ TEST_F(BackendClientTest, ForgettingCredentialsDuringALoginKeepsThemForgotten) {
 }
 
 TEST_F(BackendClientTest, TimeoutArrivesAsAnErrorWhileFramesKeepRunning) {
-  SilentListener silent;
-  MakeClient("http://127.0.0.1:" + std::to_string(silent.port), 0.3);
+  SilentPort silent;
+  MakeClient(silent.url(), 0.3);
   Outcome<GetTitleDataResult> out;
   auto [ok, err] = Into(out);
   client->LoginWithCustomID(
@@ -372,15 +349,15 @@ TEST_F(BackendClientTest, DownloadsAreCappedAndCheckTheStatus) {
 }
 
 TEST_F(BackendClientTest, ShutdownWithRequestsInFlightIsCleanAndSilent) {
-  SilentListener silent;
-  MakeClient("http://127.0.0.1:" + std::to_string(silent.port), 30.0);
+  SilentPort silent;
+  MakeClient(silent.url(), 30.0);
   for (int i = 0; i < 5; ++i)
     client->GetTitleData(
         {}, [&](const GetTitleDataResult&) { Mark(); }, [&](const PlayFabError&) { Mark(); });
   client->LoginWithCustomID(
       {"", "bye", true}, [&](const LoginResult&) { Mark(); }, [&](const PlayFabError&) { Mark(); });
   client->Download(
-      "http://127.0.0.1:" + std::to_string(silent.port) + "/x", [&](const auto&) { Mark(); },
+      "http://127.0.0.1:" + std::to_string(silent.port()) + "/x", [&](const auto&) { Mark(); },
       [&](const PlayFabError&) { Mark(); });
   Step(3);
   EXPECT_EQ(callbacks, 5) << "the not-logged-in refusals";
