@@ -16,6 +16,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/render/Draw2D.h"
 #include "engine/render/Renderer.h"
+#include "support/ShotTool.h"
 
 namespace {
 
@@ -47,31 +48,17 @@ class DemoHud : public Component {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string scene = "RenderDemo", out = "/tmp/render-demo.png";
-  float seconds = 1.5f;
-  int width = 1280, height = 720;
-  bool moveCamera = false;
-  float cx = 0, cy = 0, cz = 0, pitch = 0, yaw = 0;
-  for (int i = 1; i + 1 < argc; i += 2) {
-    std::string a = argv[i], v = argv[i + 1];
-    if (a == "--scene")
-      scene = v;
-    else if (a == "--out")
-      out = v;
-    else if (a == "--seconds")
-      seconds = std::strtof(v.c_str(), nullptr);
-    else if (a == "--camera" && std::sscanf(v.c_str(), "%f,%f,%f,%f,%f", &cx, &cy, &cz, &pitch, &yaw) == 5)
-      moveCamera = true;
-    else if (a == "--size" && std::sscanf(v.c_str(), "%dx%d", &width, &height) == 2) {
-    } else {
-      std::fprintf(stderr, "render_demo: unknown option %s\n", a.c_str());
-      return 2;
-    }
-  }
-  if (!Platform::HasDisplay()) {
-    std::printf("render_demo: no display (set DISPLAY or SDL_VIDEODRIVER=offscreen); skipped\n");
-    return 77;
-  }
+  std::string scene = "RenderDemo";
+  testing_support::ShotOptions shot;
+  shot.out = "/tmp/render-demo.png";
+  shot.seconds = 1.5f;
+  const bool parsed = shot.Parse("render_demo", argc, argv, [&](const std::string& a, const std::string& v) {
+    if (a != "--scene") return false;
+    scene = v;
+    return true;
+  });
+  if (!parsed) return 2;
+  if (!testing_support::HasDisplayOrSayWhy("render_demo")) return testing_support::kSkipped;
   RegisterImageResources();
   RegisterRenderComponents();
   ComponentRegistry::Instance().Register<DemoHud>("DemoHud");
@@ -80,23 +67,16 @@ int main(int argc, char** argv) {
   config.dataDir = std::filesystem::temp_directory_path() / "outbreak-render-demo";
   config.headless = false;
   Engine engine(config);
-  WindowOptions options;
-  options.width = width;
-  options.height = height;
-  options.screenshotFile = out;
-  options.screenshotAfterSeconds = seconds;
-  options.fixedDeltaTime = 1.0f / 30.0f;  // the same picture on every machine
   Application::SetTargetFrameRate(0);
   if (!SceneManager::LoadScene(scene)) {
     std::fprintf(stderr, "render_demo: no scene %s\n", scene.c_str());
     return 1;
   }
-  if (moveCamera && Camera::main())
-    Camera::main()->transform()->SetPositionAndRotation({cx, cy, cz}, Quat::Euler(pitch, yaw, 0));
+  if (Camera::main()) shot.PlaceCamera(Camera::main()->transform());
   GameObject::Create("Hud")->AddComponent<DemoHud>();
-  int code = RunWindowed(engine, options);
+  int code = RunWindowed(engine, shot.Window());
   const RenderStats& s = engine.Service<Renderer>().stats();
   std::printf("render_demo: %s -> %s (code %d): %d renderers, %d visible, %d draw calls, %d particles, %d shadows\n",
-              scene.c_str(), out.c_str(), code, s.renderers, s.visible, s.drawCalls, s.particles, s.shadows);
+              scene.c_str(), shot.out.c_str(), code, s.renderers, s.visible, s.drawCalls, s.particles, s.shadows);
   return code == 0 && Log::Errors().empty() ? 0 : 1;
 }

@@ -17,6 +17,7 @@
 #include "engine/render/Renderer.h"
 #include "kits/enemy_ai/CombatText.h"
 #include "kits/enemy_ai/EnemyAI.h"
+#include "support/ShotTool.h"
 
 namespace {
 
@@ -54,31 +55,17 @@ void Street() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string out = "/tmp/zombies.png", pose = "idle";
-  float seconds = 1.2f;
-  int width = 1280, height = 720;
-  bool moveCamera = false;
-  float cx = 0, cy = 0, cz = 0, pitch = 0, yaw = 0;
-  for (int i = 1; i + 1 < argc; i += 2) {
-    std::string a = argv[i], v = argv[i + 1];
-    if (a == "--out")
-      out = v;
-    else if (a == "--seconds")
-      seconds = std::strtof(v.c_str(), nullptr);
-    else if (a == "--pose")
-      pose = v;
-    else if (a == "--camera" && std::sscanf(v.c_str(), "%f,%f,%f,%f,%f", &cx, &cy, &cz, &pitch, &yaw) == 5)
-      moveCamera = true;
-    else if (a == "--size" && std::sscanf(v.c_str(), "%dx%d", &width, &height) == 2) {
-    } else {
-      std::fprintf(stderr, "zombie_lineup: unknown option %s\n", a.c_str());
-      return 2;
-    }
-  }
-  if (!Platform::HasDisplay()) {
-    std::printf("zombie_lineup: no display (set DISPLAY or SDL_VIDEODRIVER=offscreen); skipped\n");
-    return 77;
-  }
+  std::string pose = "idle";
+  testing_support::ShotOptions shot;
+  shot.out = "/tmp/zombies.png";
+  shot.seconds = 1.2f;
+  const bool parsed = shot.Parse("zombie_lineup", argc, argv, [&](const std::string& a, const std::string& v) {
+    if (a != "--pose") return false;
+    pose = v;
+    return true;
+  });
+  if (!parsed) return 2;
+  if (!testing_support::HasDisplayOrSayWhy("zombie_lineup")) return testing_support::kSkipped;
   kits::ai::RegisterEnemyAiComponents();
   EngineConfig config;
   config.contentRoots = {OUTBREAK_TEST_CONTENT_DIR, OUTBREAK_TEST_GENERATED_CONTENT_DIR};
@@ -94,7 +81,7 @@ int main(int argc, char** argv) {
   cam->tag = "MainCamera";
   cam->transform()->SetPositionAndRotation({0, 1.75f, -5.0f}, Quat::Euler(7, 0, 0));
   cam->AddComponent<Camera>()->fieldOfView = 62;
-  if (moveCamera) cam->transform()->SetPositionAndRotation({cx, cy, cz}, Quat::Euler(pitch, yaw, 0));
+  shot.PlaceCamera(cam->transform());
 
   // Front row: the ten regulars; back row: the four bosses.
   const char* regulars[] = {"ZombieWalker",  "ZombieRunner", "ZombieWorker", "ZombiePolice",    "ZombieSoldier",
@@ -129,17 +116,11 @@ int main(int argc, char** argv) {
     }
   }
 
-  WindowOptions options;
-  options.width = width;
-  options.height = height;
-  options.screenshotFile = out;
-  options.screenshotAfterSeconds = seconds;
-  options.fixedDeltaTime = 1.0f / 30.0f;  // the same picture on every machine
   Application::SetTargetFrameRate(0);
-  int code = RunWindowed(engine, options);
+  int code = RunWindowed(engine, shot.Window());
   const RenderStats& s = engine.Service<Renderer>().stats();
   std::printf("zombie_lineup: %zu zombies -> %s (code %d): %d renderers, %d visible, %d draw calls\n", all.size(),
-              out.c_str(), code, s.renderers, s.visible, s.drawCalls);
+              shot.out.c_str(), code, s.renderers, s.visible, s.drawCalls);
   for (const std::string& e : Log::Errors()) std::fprintf(stderr, "error: %s\n", e.c_str());
   return code == 0 && Log::Errors().empty() ? 0 : 1;
 }
