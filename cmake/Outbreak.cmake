@@ -22,9 +22,7 @@ function(outbreak_test name)
     OUTBREAK_TEST_CONTENT_DIR="${OUTBREAK_CONTENT_DIR}"
     OUTBREAK_TEST_GENERATED_CONTENT_DIR="${OUTBREAK_GENERATED_CONTENT_DIR}"
     OUTBREAK_TEST_FIXTURE_DIR="${PROJECT_SOURCE_DIR}/tests/fixtures")
-  if(TARGET outbreak_content)
-    add_dependencies(${name} outbreak_content)
-  endif()
+  add_dependencies(${name} outbreak_content)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST TEST_PREFIX "${name}."
     PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=offscreen")
 endfunction()
@@ -36,11 +34,13 @@ function(outbreak_bench name)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main outbreak_warnings)
 endfunction()
 
-# Adds every listed subfolder that exists, so modules can land one at a time.
+# Adds the listed subfolders: the explicit list of a folder's modules. A listed folder that is
+# not there stops the configure, rather than leaving a module out without a word.
 macro(outbreak_subdirs)
   foreach(dir ${ARGN})
-    if(EXISTS "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt")
-      add_subdirectory(${dir})
+    if(NOT EXISTS "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt")
+      message(FATAL_ERROR "${CMAKE_CURRENT_LIST_FILE}: module folder \"${dir}\" has no CMakeLists.txt")
     endif()
+    add_subdirectory(${dir})
   endforeach()
 endmacro()
