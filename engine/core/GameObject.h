@@ -81,7 +81,7 @@ class GameObject : public Object {
   }
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
-  /// First active object with this name, or a "Root/child" path from an active root.
+  /// First active object with this name (each root, then Transform::FindDeep below it), or a "Root/child" path.
   static GameObject* Find(std::string_view nameOrPath);
   static GameObject* FindWithTag(std::string_view tag);
   static std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag);

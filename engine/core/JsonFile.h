@@ -24,8 +24,10 @@ class JsonFile {
   /// The same for text already in memory; `name` stands for the file in messages.
   static JsonFile Parse(std::string text, std::string name);
 
-  nlohmann::json& data() { return data_; }
-  const nlohmann::json& data() const { return data_; }
+  nlohmann::json& data() & { return data_; }
+  const nlohmann::json& data() const& { return data_; }
+  /// The value itself, moved out of a file read only for it: `Json j = JsonFile::Read(f).data();`
+  nlohmann::json data() && { return std::move(data_); }
   /// The file's name ("AK47.json"), as field paths of an Archive over data() start.
   const std::string& name() const { return name_; }
 
