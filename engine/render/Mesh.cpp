@@ -202,23 +202,27 @@ void BuildPrism(Mesh& m) {
 }
 
 // Tessellation is low on purpose: the look is low-poly, and a crowd of 200 figures of 20 parts
-// is vertex-bound on software GL. `coarse` builds the far-away variant.
-std::shared_ptr<Mesh> MakePrimitive(std::string_view name, bool coarse) {
+// is vertex-bound on software GL. `detail` 1 builds the small-on-screen variant, 2 the one for a
+// few pixels (Renderer picks them by size on screen).
+std::shared_ptr<Mesh> MakePrimitive(std::string_view name, int detail) {
+  // Round shapes keep a vertex on each axis at every level, so each level has the same bounds.
+  static constexpr int kSegments[] = {12, 8, 4}, kSphereRings[] = {8, 4, 2};
+  const int seg = kSegments[detail];
   auto m = std::make_shared<Mesh>();
   if (name == "Cube")
     BuildCube(*m);
   else if (name == "Sphere")
-    coarse ? BuildSphere(*m, 8, 4) : BuildSphere(*m, 12, 8);
+    BuildSphere(*m, seg, kSphereRings[detail]);
   else if (name == "Capsule")
-    coarse ? BuildCapsule(*m, 8, 2) : BuildCapsule(*m, 12, 3);
+    BuildCapsule(*m, seg, 3 - detail);
   else if (name == "Cylinder")
-    BuildCylinder(*m, coarse ? 8 : 12);
+    BuildCylinder(*m, seg);
   else if (name == "Plane")
     BuildPlane(*m, 10, 10.0f);
   else if (name == "Quad")
     BuildQuad(*m);
   else if (name == "Cone")
-    BuildCone(*m, coarse ? 8 : 12);
+    BuildCone(*m, seg);
   else if (name == "Wedge")
     BuildWedge(*m);
   else if (name == "Prism")
@@ -228,8 +232,8 @@ std::shared_ptr<Mesh> MakePrimitive(std::string_view name, bool coarse) {
   m->name = std::string(name);
   m->path = "Primitive/" + m->name;
   m->Apply();
-  if (!coarse && (name == "Sphere" || name == "Capsule" || name == "Cylinder" || name == "Cone"))
-    m->lowDetail = MakePrimitive(name, true);
+  if (detail < 2 && (name == "Sphere" || name == "Capsule" || name == "Cylinder" || name == "Cone"))
+    m->lowDetail = MakePrimitive(name, detail + 1);
   return m;
 }
 
@@ -304,7 +308,7 @@ std::shared_ptr<Mesh> Mesh::Primitive(std::string_view name) {
   std::lock_guard lock(mutex);
   auto it = cache.find(name);
   if (it != cache.end()) return it->second;
-  auto m = MakePrimitive(name, false);
+  auto m = MakePrimitive(name, 0);
   if (m) cache.emplace(std::string(name), m);
   return m;
 }

@@ -1,5 +1,7 @@
 #include "engine/render/MeshRenderer.h"
 
+#include <cmath>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/render/Renderer.h"
@@ -61,9 +63,38 @@ void MeshRenderer::Serialize(Archive& ar) {
   }
 }
 
-void MeshRenderer::OnEnable() { Engine::Current().Service<Renderer>().meshRenderers.Add(this); }
+void MeshRenderer::OnEnable() {
+  Engine::Current().Service<Renderer>().meshRenderers.Add(this);
+  group = nullptr;
+  for (Transform* t = transform(); t && !group; t = t->parent())
+    if (auto* g = t->gameObject()->GetComponent<LodGroup>(); g && g->registrySlot >= 0) group = g;
+}
 void MeshRenderer::OnDisable() {
   if (auto* r = Engine::Current().FindService<Renderer>()) r->meshRenderers.Remove(this);
+}
+
+void LodGroup::Serialize(Archive& ar) {
+  ar.Field("center", center);
+  ar.Field("radius", radius);
+  if (ar.IsReading() && !(std::isfinite(radius) && radius > 0.0f))
+    throw SerializeError(ar.where() + ".radius: expected a number above 0");
+}
+
+void LodGroup::OnEnable() {
+  Engine::Current().Service<Renderer>().lodGroups.Add(this);
+  visible_ = true;
+  for (MeshRenderer* r : gameObject()->GetComponentsInChildren<MeshRenderer>(true))
+    if (!r->group) r->group = this;
+}
+
+void LodGroup::OnDisable() {
+  auto* renderer = Engine::Current().FindService<Renderer>();
+  if (!renderer) return;
+  renderer->lodGroups.Remove(this);
+  // Every drawn part, wherever it now sits in the tree: none may keep a group that can go away. Parts
+  // switched off find their group again as they are enabled.
+  for (MeshRenderer* r : renderer->meshRenderers.items)
+    if (r->group == this) r->group = nullptr;
 }
 
 void Light::Serialize(Archive& ar) {

@@ -9,6 +9,7 @@ void RegisterRenderComponents() {
   registry.Register<Camera>("Camera");
   registry.Register<CameraShake>("CameraShake");
   registry.Register<MeshRenderer>("MeshRenderer");
+  registry.Register<LodGroup>("LodGroup");
   registry.Register<Light>("Light");
   registry.Register<LineRenderer>("LineRenderer");
   registry.Register<TrailRenderer>("TrailRenderer");

@@ -231,7 +231,7 @@ void Renderer::BuildPass(Camera& camera, render::CameraPass& pass) {
   pass.position = camera.transform()->position() + camera.transform()->rotation() * camera.renderOffset;
   Matrix4x4 viewProj = pass.projection * pass.view;
   CollectMeshes(camera, viewProj, pass);
-  CollectShadows(camera, pass);
+  CollectShadows(camera, viewProj, pass);
   CollectLines(camera, pass);
   CollectParticles(camera, viewProj, pass);
 }
@@ -245,13 +245,35 @@ void Renderer::CollectMeshes(const Camera& camera, const Matrix4x4& viewProj, re
   stagedTexture_.clear();
   stagedAdditive_.clear();
   const Vector3 eye = pass.position;
-  // Below this size on screen (bounding radius over distance, about 12 px at 720p) a mesh
-  // switches to its coarse stand-in.
-  const float lodRatio = 0.016f * std::tan(camera.fieldOfView * Mathf::Deg2Rad * 0.5f) / std::tan(30 * Mathf::Deg2Rad);
+  // Sizes on screen as a bounding radius over the distance, scaled with the field of view (a zoomed
+  // scope sees far things large). At 720p and 60 degrees: below about 10 px a mesh takes its coarse
+  // stand-in, below 4 px the coarsest, and below a third of a pixel it is not drawn at all (it
+  // would light a pixel now and then, as a flicker).
+  const float fovScale = std::tan(camera.fieldOfView * Mathf::Deg2Rad * 0.5f) / std::tan(30 * Mathf::Deg2Rad);
+  const float lodRatio = 0.016f * fovScale;
+  const float farRatio = 0.0064f * fovScale;
+  const float cullRatio = 0.0005f * fovScale;
   // Past the end of linear fog everything is fog colour: not worth drawing.
   const float fogCull = environment_.fogMode == FogMode::Linear ? environment_.fogEnd : -1.0f;
+  // Figures first, as a whole: one outside the view costs one sphere test, not a look at each part.
+  for (LodGroup* g : lodGroups.items) {
+    const Transform* t = g->transform();
+    const Vector3 s = t->lossyScale();
+    const float radius = g->radius * std::max(std::fabs(s.x), std::max(std::fabs(s.y), std::fabs(s.z)));
+    const Vector3 c = t->TransformPoint(g->center);
+    bool visible = true;
+    for (const Plane& p : planes)
+      if (glm::dot(p.n, c) + p.d < -radius) {
+        visible = false;
+        break;
+      }
+    if (visible && fogCull > 0.0f && glm::length(c - eye) - radius > fogCull) visible = false;
+    g->visible_ = visible;
+    stats_.groupsCulled += visible ? 0 : 1;
+  }
   for (const MeshRenderer* r : meshRenderers.items) {
     ++stats_.renderers;
+    if (r->group && !r->group->visible_) continue;
     const Mesh* mesh = r->mesh.get();
     if (!mesh || mesh->triangles.empty() || !OnLayer(camera.cullingMask, r)) continue;
     const Matrix4x4& m = r->transform()->localToWorldMatrix();
@@ -262,7 +284,12 @@ void Renderer::CollectMeshes(const Camera& camera, const Matrix4x4& viewProj, re
       float reach = fogCull + glm::length(b.extents);
       if (dist > reach * reach) continue;
     }
-    if (mesh->lowDetail && glm::dot(b.extents, b.extents) < lodRatio * lodRatio * dist) mesh = mesh->lowDetail.get();
+    const float size = glm::dot(b.extents, b.extents);
+    if (size < cullRatio * cullRatio * dist) continue;
+    if (mesh->lowDetail && size < lodRatio * lodRatio * dist) {
+      mesh = mesh->lowDetail.get();
+      if (mesh->lowDetail && size < farRatio * farRatio * dist) mesh = mesh->lowDetail.get();
+    }
     const Material& mat = r->effectiveMaterial();
     render::InstanceData inst;
     inst.model = m;
@@ -272,6 +299,8 @@ void Renderer::CollectMeshes(const Camera& camera, const Matrix4x4& viewProj, re
     auto index = static_cast<uint32_t>(staged_.size());
     staged_.push_back(inst);
     stagedMesh_.push_back(mesh);
+    stats_.vertices += static_cast<long long>(mesh->vertices.size());
+    stats_.triangles += static_cast<long long>(mesh->triangles.size() / 3);
     stagedTexture_.push_back(mat.mainTexture.get());
     // Lists in draw order: world opaque, view model opaque, world blended, view model blended.
     // Opaque: group by texture then mesh. Blended: far first.
@@ -319,8 +348,10 @@ void Renderer::CollectMeshes(const Camera& camera, const Matrix4x4& viewProj, re
   pass.viewModelTransparent = batches_[3];
 }
 
-void Renderer::CollectShadows(const Camera& camera, render::CameraPass& pass) {
+void Renderer::CollectShadows(const Camera& camera, const Matrix4x4& viewProj, render::CameraPass& pass) {
   shadowDiscs_.clear();
+  Plane planes[6];
+  ExtractPlanes(viewProj, planes);
   for (const BlobShadow* s : shadows.items) {
     if (!OnLayer(camera.cullingMask, s)) continue;
     Vector3 p = s->transform()->position() + s->offset;
@@ -331,7 +362,13 @@ void Renderer::CollectShadows(const Camera& camera, render::CameraPass& pass) {
     float fade = 1.0f - Mathf::Clamp01(height / s->fadeHeight);
     if (fade <= 0.0f) continue;
     float grow = 1.0f + 0.6f * (1.0f - fade);
-    shadowDiscs_.push_back({Vector3(p.x, groundY, p.z), s->radius * grow, s->opacity * fade});
+    const Vector3 at(p.x, groundY, p.z);
+    const float r = s->radius * grow;
+    bool seen = true;
+    for (const Plane& plane : planes)
+      if (glm::dot(plane.n, at) + plane.d < -r) seen = false;
+    if (!seen) continue;
+    shadowDiscs_.push_back({at, r, s->opacity * fade});
   }
   stats_.shadows += static_cast<int>(shadowDiscs_.size());
   pass.shadows = shadowDiscs_;

@@ -24,10 +24,13 @@ void RegisterRenderComponents();
 
 struct RenderStats {
   int cameras = 0;
-  int renderers = 0;  ///< mesh renderers considered
-  int visible = 0;    ///< after layer and frustum culling
-  int drawCalls = 0;  ///< mesh batches + shadow, line, particle and 2D draws
+  int renderers = 0;     ///< mesh renderers considered
+  int visible = 0;       ///< after layer, frustum, fog and size culling
+  int groupsCulled = 0;  ///< LodGroups whose parts were skipped whole (outside the view or the fog)
+  int drawCalls = 0;     ///< mesh batches + shadow, line, particle and 2D draws
   int instances = 0;
+  long long vertices = 0;   ///< mesh vertices the GPU runs through its vertex stage, all instances
+  long long triangles = 0;  ///< mesh triangles submitted, all instances
   int particles = 0;
   int shadows = 0;
   int lineVertices = 0;
@@ -101,6 +104,7 @@ class Renderer : public EngineSystem {
   };
   Registry<Camera, true> cameras;  ///< in the order they were enabled
   Registry<MeshRenderer> meshRenderers;
+  Registry<LodGroup> lodGroups;
   Registry<Light> lights;
   Registry<LineRenderer> lines;
   Registry<TrailRenderer> trails;
@@ -112,7 +116,7 @@ class Renderer : public EngineSystem {
  private:
   void BuildPass(Camera& camera, render::CameraPass& pass);
   void CollectMeshes(const Camera& camera, const Matrix4x4& viewProj, render::CameraPass& pass);
-  void CollectShadows(const Camera& camera, render::CameraPass& pass);
+  void CollectShadows(const Camera& camera, const Matrix4x4& viewProj, render::CameraPass& pass);
   void CollectLines(const Camera& camera, render::CameraPass& pass);
   void CollectParticles(const Camera& camera, const Matrix4x4& viewProj, render::CameraPass& pass);
   struct RibbonPoint {

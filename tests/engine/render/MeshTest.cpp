@@ -22,15 +22,15 @@ const PrimitiveCase kPrimitives[] = {
 
 TEST(MeshPrimitives, EveryShapeIsValidSizedAndWindsOutwards) {
   ASSERT_EQ(Mesh::PrimitiveNames().size(), std::size(kPrimitives));
-  for (const auto& c : kPrimitives)
-    for (bool coarse : {false, true}) {
-      SCOPED_TRACE(testing::Message() << c.name << (coarse ? " (coarse)" : ""));
-      auto m = Mesh::Primitive(c.name);
+  for (const auto& c : kPrimitives) {
+    // Each coarser stand-in down the chain is as valid and as big as the shape, with fewer vertices.
+    std::shared_ptr<Mesh> finer;
+    int level = 0;
+    for (std::shared_ptr<Mesh> m = Mesh::Primitive(c.name); level == 0 || m; finer = m, m = m->lowDetail, ++level) {
+      SCOPED_TRACE(testing::Message() << c.name << " detail level " << level);
       ASSERT_TRUE(m);
-      if (coarse) {
-        if (!m->lowDetail) continue;
-        m = m->lowDetail;
-        EXPECT_LT(m->vertices.size(), Mesh::Primitive(c.name)->vertices.size());
+      if (finer) {
+        EXPECT_LT(m->vertices.size(), finer->vertices.size());
       }
       std::string why;
       EXPECT_TRUE(m->Validate(&why)) << why;
@@ -50,6 +50,7 @@ TEST(MeshPrimitives, EveryShapeIsValidSizedAndWindsOutwards) {
       }
       EXPECT_GT(checked, 0);
     }
+  }
 }
 
 TEST(MeshPrimitives, AreSharedAndUnknownNamesGiveNothing) {

@@ -174,4 +174,81 @@ TEST_F(RendererTest, TwoDListsDrawBySortOrderAndTheQueueEmptiesNextFrame) {
   EXPECT_TRUE(backend->lists.empty());
 }
 
+// A figure of three parts culled as one, the way the zombies carry it.
+struct Figure {
+  GameObject* root;
+  std::vector<MeshRenderer*> parts;
+};
+Figure MakeFigure(const Vector3& feet) {
+  Figure f{GameObject::Create("Figure"), {}};
+  f.root->transform()->SetPosition(feet);
+  auto* group = f.root->AddComponent<LodGroup>();
+  group->center = {0, 0.9f, 0};
+  group->radius = 1.4f;
+  const std::pair<const char*, Vector3> parts[] = {
+      {"Capsule", {0, 0.9f, 0}}, {"Sphere", {0, 1.6f, 0}}, {"Cube", {0.4f, 1, 0}}};
+  for (const auto& [mesh, at] : parts) {
+    auto* part = GameObject::Create(mesh);
+    part->transform()->SetParent(f.root->transform(), false);
+    part->transform()->SetLocalPosition(at);
+    auto* r = part->AddComponent<MeshRenderer>();
+    EXPECT_TRUE(r->SetMesh(mesh));
+    f.parts.push_back(r);
+  }
+  return f;
+}
+
+TEST_F(RendererTest, AFigureIsCulledWholeAndItsPartsGetCoarserWithDistance) {
+  MakeCamera({0, 0.9f, 0});
+  renderer->ApplySceneSettings(Json::parse(R"({"fog": {"start": 100, "end": 200}})"));
+  long long fullDetail = 0;
+  for (const char* mesh : {"Capsule", "Sphere", "Cube"})
+    fullDetail += static_cast<long long>(Mesh::Primitive(mesh)->vertices.size());
+  struct Case {
+    const char* where;
+    Vector3 feet;
+    int visible, culled;
+  } cases[] = {
+      {"ahead", {0, 0, 5}, 3, 0},
+      {"behind", {0, 0, -5}, 0, 1},
+      {"far off to the side", {80, 0, 5}, 0, 1},
+      {"just out of view, its sphere not: each part looked at", {5, 0, 5}, 0, 0},
+      {"far ahead, coarse", {0, 0, 60}, 3, 0},
+      {"farther, coarsest", {0, 0, 150}, 3, 0},
+      {"in the fog past its end", {0, 0, 205}, 0, 1},
+  };
+  long long nearer = fullDetail + 1;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.where);
+    Figure f = MakeFigure(c.feet);
+    Step();
+    const RenderStats& s = renderer->stats();
+    EXPECT_EQ(s.groupsCulled, c.culled);
+    EXPECT_EQ(s.visible, c.visible);
+    if (c.feet.x == 0 && c.visible == 3) {
+      // Straight ahead: each step away sends fewer vertices; up close, every part in full.
+      EXPECT_LT(s.vertices, nearer);
+      if (c.feet.z < 10) {
+        EXPECT_EQ(s.vertices, fullDetail);
+      }
+      nearer = s.vertices;
+    }
+    Component::DestroyImmediate(f.root);
+  }
+}
+
+TEST_F(RendererTest, APartTakenFromItsFigureIsDrawnOnItsOwnOnceTheFigureGoes) {
+  MakeCamera({0, 0.9f, 0});
+  Figure f = MakeFigure({0, 0, -5});  // behind the camera: culled whole
+  Transform* head = f.parts[1]->transform();
+  head->SetParent(nullptr, true);
+  head->SetPosition({0, 0.9f, 5});  // now ahead, but still listed with its figure
+  Step();
+  EXPECT_EQ(renderer->stats().visible, 0);
+  Component::DestroyImmediate(f.root);  // the group goes: nothing may look at it again
+  Step();
+  EXPECT_EQ(renderer->stats().groupsCulled, 0);
+  EXPECT_EQ(renderer->stats().visible, 1);
+}
+
 }  // namespace

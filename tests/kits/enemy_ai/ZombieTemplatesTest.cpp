@@ -123,6 +123,25 @@ TEST_P(ZombieTemplate, BuildsWithEverythingAnEnemyNeeds) {
     if (e.r + e.g + e.b > 0.3f) ++glowing;
   }
   EXPECT_GE(glowing, 2);
+
+  // Culled as one figure: its sphere holds every corner of every part as it stands, with room to spare
+  // for the poses the sphere must also hold (arms up, a lunge, the fall).
+  auto* group = z->GetComponent<LodGroup>();
+  ASSERT_NE(group, nullptr);
+  const Vector3 scale = z->transform()->lossyScale();
+  const float radius = group->radius * std::max(scale.x, std::max(scale.y, scale.z));
+  const Vector3 centre = z->transform()->TransformPoint(group->center);
+  float farthest = 0.0f;
+  for (MeshRenderer* r : renderers) {
+    const render::Bounds b = r->mesh->bounds();
+    const Matrix4x4& m = r->transform()->localToWorldMatrix();
+    for (int corner = 0; corner < 8; ++corner) {
+      const Vector3 sign(corner & 1 ? 1 : -1, corner & 2 ? 1 : -1, corner & 4 ? 1 : -1);
+      const Vector3 p(m * Vector4(b.center + sign * b.extents, 1.0f));
+      farthest = std::max(farthest, glm::length(p - centre));
+    }
+  }
+  EXPECT_LT(farthest * 1.3f, radius) << "the parts reach " << farthest << " m from the middle";
 }
 
 INSTANTIATE_TEST_SUITE_P(Zombies, ZombieTemplate, testing::ValuesIn(TemplateNames()),

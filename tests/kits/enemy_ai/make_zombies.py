@@ -7,6 +7,7 @@ changes proportions, rest posture, palette and the pieces it wears. Run after ed
 then look at the lineup (zombie_lineup, see CMakeLists.txt in this folder).
 """
 import json
+import math
 import os
 import sys
 
@@ -62,6 +63,54 @@ def bone(name, pos, children, euler=None):
     if euler:
         n["euler"] = list(euler)
     return n
+
+
+# ---- culling sphere ------------------------------------------------------------------------------
+# The renderer culls a figure whole by a sphere around it (LodGroup): the middle of the rest pose's
+# extent, and a radius with room for swinging arms, lunges and the fall, in the root's own space.
+HALF_EXTENTS = {"Capsule": (0.5, 1.0, 0.5), "Cylinder": (0.5, 1.0, 0.5)}
+POSE_ROOM = 1.4
+
+
+def _mul(a, b):
+    return [[sum(a[i][k] * b[k][j] for k in range(4)) for j in range(4)] for i in range(4)]
+
+
+def _local(n):
+    rx, ry, rz = (math.radians(v) for v in n.get("euler", (0, 0, 0)))
+    # Rotation yaw * pitch * roll, as the engine reads "euler".
+    cx, sx, cy, sy, cz, sz = math.cos(rx), math.sin(rx), math.cos(ry), math.sin(ry), math.cos(rz), math.sin(rz)
+    x = [[1, 0, 0], [0, cx, -sx], [0, sx, cx]]
+    y = [[cy, 0, sy], [0, 1, 0], [-sy, 0, cy]]
+    z = [[cz, -sz, 0], [sz, cz, 0], [0, 0, 1]]
+    r = [[sum(y[i][k] * x[k][j] for k in range(3)) for j in range(3)] for i in range(3)]
+    r = [[sum(r[i][k] * z[k][j] for k in range(3)) for j in range(3)] for i in range(3)]
+    s = n.get("scale", (1, 1, 1))
+    p = n.get("position", (0, 0, 0))
+    return [[r[i][0] * s[0], r[i][1] * s[1], r[i][2] * s[2], p[i]] for i in range(3)] + [[0, 0, 0, 1]]
+
+
+def _corners(n, m, out):
+    for c in n.get("components", []):
+        if c["type"] == "MeshRenderer":
+            h = HALF_EXTENTS.get(c["mesh"], (0.5, 0.5, 0.5))
+            for sx in (-1, 1):
+                for sy in (-1, 1):
+                    for sz in (-1, 1):
+                        v = (sx * h[0], sy * h[1], sz * h[2], 1)
+                        out.append([sum(m[i][k] * v[k] for k in range(4)) for i in range(3)])
+    for child in n.get("children", []):
+        _corners(child, _mul(m, _local(child)), out)
+
+
+def culling_sphere(children):
+    points = []
+    for child in children:
+        _corners(child, _local(child), points)
+    lo, hi = min(q[1] for q in points), max(q[1] for q in points)
+    mid = (lo + hi) / 2
+    reach = max(math.sqrt(q[0] ** 2 + (q[1] - mid) ** 2 + q[2] ** 2) for q in points)
+    return {"type": "LodGroup", "center": [0.0, round(mid, 2), 0.0], "radius": round(max(POSE_ROOM, POSE_ROOM * reach), 2)}
 
 
 def build(z):
@@ -183,6 +232,7 @@ def build(z):
                              "opacity": 0.6}]},
         ],
     }
+    root["components"].append(culling_sphere(root["children"]))
     return root
 
 
