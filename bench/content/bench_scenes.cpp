@@ -1,4 +1,6 @@
 // Navmesh bake of each mission scene: what a mission pays at load when the navmesh cache is cold.
+// The scenes load as a mission loads them: every component type registered, the generated content
+// (sprites, sounds) beside the authored one; a scene that logs an error is not measured.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -8,11 +10,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
-#include "engine/image/Texture.h"
 #include "engine/nav/NavComponents.h"
-#include "engine/physics/PhysicsComponents.h"
-#include "engine/render/Renderer.h"
-#include "kits/pool/SpawnPool.h"
+#include "game/mission/bot/MissionRun.h"
 
 namespace {
 
@@ -22,20 +21,19 @@ struct Loaded {
   std::unique_ptr<Engine> engine;
   bool ok = false;
 
+  std::string error;
+
   explicit Loaded(const std::string& scene) {
     Log::SetEcho(false);
-    RegisterImageResources();
-    RegisterRenderComponents();
-    RegisterPhysicsComponents();
-    RegisterNavComponents();
-    kits::RegisterPoolComponents();
+    game::mission::RegisterMissionRuntime();
     EngineConfig config;
-    config.contentRoots = {OUTBREAK_BENCH_CONTENT_DIR};
+    config.contentRoots = {OUTBREAK_BENCH_CONTENT_DIR, OUTBREAK_BENCH_GENERATED_CONTENT_DIR};
     config.dataDir = std::filesystem::temp_directory_path() / "outbreak-bench-scenes";
     config.headless = true;
     engine = std::make_unique<Engine>(config);
     engine->Service<NavSystem>().useCache = false;
     ok = engine->scenes().LoadScene(scene) && Log::Errors().empty();
+    if (!ok) error = scene + " did not load: " + (Log::Errors().empty() ? "no such scene" : Log::Errors().front());
   }
   ~Loaded() {
     engine.reset();
@@ -46,7 +44,7 @@ struct Loaded {
 void BM_NavMeshBake(benchmark::State& state, const char* scene) {
   Loaded loaded(scene);
   if (!loaded.ok) {
-    state.SkipWithError("the scene did not load");
+    state.SkipWithError(loaded.error.c_str());
     return;
   }
   NavSystem& nav = loaded.engine->Service<NavSystem>();
@@ -59,7 +57,7 @@ void BM_NavMeshBake(benchmark::State& state, const char* scene) {
 void BM_SceneLoad(benchmark::State& state, const char* scene) {
   Loaded loaded(scene);
   if (!loaded.ok) {
-    state.SkipWithError("the scene did not load");
+    state.SkipWithError(loaded.error.c_str());
     return;
   }
   for (auto _ : state) benchmark::DoNotOptimize(loaded.engine->scenes().LoadScene(scene));

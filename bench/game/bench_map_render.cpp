@@ -9,11 +9,17 @@
 //   simMs     the tick without the renderer: AI, crowd, physics, animation, the player's kit, overlays
 //   renderMs  the renderer's Render hook: culling, batching and issuing GL (RenderStats)
 //   gpuMs     glFinish + swap: waiting for the rasteriser (Mesa's llvmpipe threads on a CPU)
+//   mainCpuMs CPU of the main thread alone, the whole frame: the game, the renderer and what the
+//             driver does on the calling thread (llvmpipe's vertex front end runs there)
+//   waitMs    the frame's wall time less mainCpuMs: the main thread waiting on the rasteriser's
+//             threads (or for a core, on a loaded machine)
 //   cpuMs     CPU of the whole process, every thread, per frame (llvmpipe included)
+//   vertices  mesh vertices sent through the vertex stage, all instances, per frame
 // The zero-zombie case is the level alone, for what the horde adds; gles:0 swaps in the null backend
 // (no window), so renderMs there is the engine's own culling and batching without the driver.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -42,11 +48,13 @@ constexpr float kFrame = 1.0f / 60.0f;
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
-double ProcessCpuMs() {
+double CpuMs(clockid_t clock) {
   timespec ts{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+  clock_gettime(clock, &ts);
   return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) * 1e-6;
 }
+double ProcessCpuMs() { return CpuMs(CLOCK_PROCESS_CPUTIME_ID); }
+double ThreadCpuMs() { return CpuMs(CLOCK_THREAD_CPUTIME_ID); }
 
 struct Session {
   std::unique_ptr<Engine> engine;
@@ -131,9 +139,11 @@ void BM_MapRender(benchmark::State& state) {
   // Two seconds of play first: uploads done, the horde on its feet and coming.
   for (int i = 0; i < 120; ++i) s.Frame();
 
-  double sim = 0, render = 0, gpu = 0, visible = 0, drawCalls = 0;
+  double sim = 0, render = 0, gpu = 0, visible = 0, drawCalls = 0, vertices = 0, mainCpu = 0, wait = 0;
   const double cpuStart = ProcessCpuMs();
   for (auto _ : state) {
+    const double c0 = ThreadCpuMs();
+    const auto w0 = Clock::now();
     if (s.window) s.window->PumpEvents();
     const auto t0 = Clock::now();
     s.engine->Tick(kFrame);
@@ -141,12 +151,16 @@ void BM_MapRender(benchmark::State& state) {
     renderer.Finish();
     if (s.window) s.window->Present();
     const auto t2 = Clock::now();
+    const double frameCpu = ThreadCpuMs() - c0;
+    mainCpu += frameCpu;
+    wait += std::max(0.0, Ms(t2 - w0) - frameCpu);
     const RenderStats& st = renderer.stats();
     render += st.cpuMilliseconds;
     sim += Ms(t1 - t0) - st.cpuMilliseconds;
     gpu += Ms(t2 - t1);
     visible += st.visible;
     drawCalls += st.drawCalls;
+    vertices += double(st.vertices);
   }
   const double cpu = ProcessCpuMs() - cpuStart;
   const auto avg = benchmark::Counter::kAvgIterations;
@@ -155,8 +169,11 @@ void BM_MapRender(benchmark::State& state) {
   state.counters["renderMs"] = benchmark::Counter(render, avg);
   state.counters["gpuMs"] = benchmark::Counter(gpu, avg);
   state.counters["cpuMs"] = benchmark::Counter(cpu, avg);
+  state.counters["mainCpuMs"] = benchmark::Counter(mainCpu, avg);
+  state.counters["waitMs"] = benchmark::Counter(wait, avg);
   state.counters["visible"] = benchmark::Counter(visible, avg);
   state.counters["drawCalls"] = benchmark::Counter(drawCalls, avg);
+  state.counters["vertices"] = benchmark::Counter(vertices, avg);
   state.counters["zombies"] = s.zombies;
   state.counters["cores"] = std::thread::hardware_concurrency();
   const char* driver = std::getenv("SDL_VIDEODRIVER");

@@ -1,6 +1,22 @@
-// A whole mission of map 3 level 11 (111 zombies) on its real scene, played by the bot headless at the fixed frame
-// time: simulated frames per second of wall time, the cost of a frame at the peak number of live
-// zombies, heap allocations per frame in steady play, and peak memory.
+// Missions on map 3 ("Biochemical Institute", Scene44), headless at the fixed frame time.
+//
+// BM_WholeMission_Map3Level11: level 11 (111 zombies) from its first frame to the end sequence, played
+// by the bot: simulated frames per second of wall time, the cost of a frame at the peak number of live
+// zombies, heap calls per frame in steady play (operator new, malloc and the rest of the C allocator
+// alike), and peak memory.
+//
+// BM_MissionHorde/zombies:N: the mission as the game plays it (its rules and waves, the player's kit,
+// the bot shooting) with a horde of N of the map's zombies brought in through the mission's own enemy
+// factory. The player and the horde are kept alive, so every measured frame has them all. The null
+// render backend is installed, so a frame includes the renderer's culling and batching. Counters:
+//   frame_us_median/mean  one Engine::Tick [us]; `live` the mean number of live zombies
+//   allocs_per_frame      heap calls per frame, mean over the measured frames
+//   visible, vertices, drawCalls  what the renderer would draw from the player's camera
+// For instruction counts that the machine's load cannot disturb, run one size under callgrind and
+// count only the measured frames:
+//   valgrind --tool=callgrind --toggle-collect='*MeasureHordeFrames*'
+//     build/bench/bench/game/bench_game_mission --benchmark_filter='Horde/zombies:200/'
+// (one command line).
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -11,13 +27,16 @@
 #include <numeric>
 #include <vector>
 
+#include "app/Showcase.h"
 #include "app/runtime/GameRuntime.h"
 #include "engine/core/Engine.h"
 #include "engine/core/HeadlessDriver.h"
 #include "engine/core/Log.h"
+#include "engine/render/Renderer.h"
 #include "game/core/ResourceManager.h"
 #include "game/mission/GameManager.h"
 #include "game/mission/bot/MissionRun.h"
+#include "kits/enemy_ai/EnemyAI.h"
 #include "kits/fps/PlayerDamageHandler.h"
 #include "kits/fps/PlayerInventory.h"
 #include "kits/fps/Weapon.h"
@@ -29,15 +48,20 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
+// A fresh install in `data` (emptied first) over the shipped and generated content, log echo off.
+engine::EngineConfig FreshInstall(const fs::path& data) {
+  engine::Log::SetEcho(false);
+  fs::remove_all(data);
+  engine::EngineConfig config;
+  config.contentRoots = {OUTBREAK_BENCH_CONTENT_DIR, OUTBREAK_BENCH_GENERATED_CONTENT_DIR};
+  config.dataDir = data;
+  return config;
+}
+
 void BM_WholeMission_Map3Level11(benchmark::State& state) {
   for (auto _ : state) {
-    engine::Log::SetEcho(false);
     const fs::path data = fs::temp_directory_path() / "outbreak-bench-mission";
-    fs::remove_all(data);
-    engine::EngineConfig config;
-    config.contentRoots = {OUTBREAK_BENCH_CONTENT_DIR, OUTBREAK_BENCH_GENERATED_CONTENT_DIR};
-    config.dataDir = data;
-    engine::Engine engine(config);
+    engine::Engine engine(FreshInstall(data));
     engine::HeadlessDriver driver(engine, 1.0f / 60.0f);
     game::ResourceManager::Instance().ClearCache();
     outbreak::RegisterGameRuntime();
@@ -70,11 +94,11 @@ void BM_WholeMission_Map3Level11(benchmark::State& state) {
     live.reserve(200000);
     allocations.reserve(200000);
     while (!gm->endSequenceDone() && frameMicros.size() < 60 * 60 * 30) {
-      const long long a0 = testing_support::AllocationCount();
+      const long long a0 = testing_support::HeapCallCount();
       const auto t0 = Clock::now();
       driver.Step(1);
       const auto t1 = Clock::now();
-      allocations.push_back(testing_support::AllocationCount() - a0);
+      allocations.push_back(testing_support::HeapCallCount() - a0);
       frameMicros.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
       live.push_back(game::mission::LiveEnemyCount());
       gm = game::mission::GameManager::Instance;
@@ -119,5 +143,94 @@ void BM_WholeMission_Map3Level11(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_WholeMission_Map3Level11)->Iterations(1)->Unit(benchmark::kSecond);
+
+struct HordeFrames {
+  std::vector<double> micros;
+  long long allocations = 0;
+  double live = 0, visible = 0, vertices = 0, drawCalls = 0;
+};
+
+// The measured frames, apart so that callgrind can count them alone (--toggle-collect).
+__attribute__((noinline)) void MeasureHordeFrames(engine::HeadlessDriver& driver, int frames, HordeFrames& out) {
+  const auto& stats = engine::Engine::Current().Service<engine::Renderer>().stats();
+  for (int i = 0; i < frames; ++i) {
+    const long long a0 = testing_support::HeapCallCount();
+    const auto t0 = Clock::now();
+    driver.Step(1);
+    const auto t1 = Clock::now();
+    out.allocations += testing_support::HeapCallCount() - a0;
+    out.micros.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+    out.live += game::mission::LiveEnemyCount();
+    out.visible += stats.visible;
+    out.vertices += stats.vertices;
+    out.drawCalls += stats.drawCalls;
+  }
+}
+
+void BM_MissionHorde(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    const fs::path data = fs::temp_directory_path() / "outbreak-bench-mission-horde";
+    engine::Engine engine(FreshInstall(data));
+    engine::HeadlessDriver driver(engine, 1.0f / 60.0f);
+    auto& renderer = engine.Service<engine::Renderer>();
+    renderer.SetBackend(std::make_unique<engine::render::NullRenderBackend>());
+    renderer.SetScreenSize(1280, 720);
+    game::ResourceManager::Instance().ClearCache();
+
+    outbreak::ShowcaseOptions horde;
+    horde.count = count;
+    horde.level = 0;
+    horde.nearest = 6.0f;
+    horde.farthest = 34.0f;
+    horde.arcDegrees = 200.0f;
+    auto placed = outbreak::StartShowcaseMission("Scene44", horde, true);
+    if (!placed.error.empty()) {
+      state.SkipWithError(placed.error.c_str());
+      return;
+    }
+    auto* gm = game::mission::GameManager::Instance;
+    gm->vp_FPPlayer_damage->maxHealth = 1e9f;
+    gm->vp_FPPlayer_damage->SetHealth(1e9f);
+    // The horde takes the bot's hits (reactions, health bars, damage numbers) without falling.
+    for (kits::ai::EnemyAI* ai : placed.zombies) ai->SetStartHealth(1e9f);
+    const auto keepGoing = [gm] {
+      gm->vp_FPPlayer_damage->SetHealth(1e9f);
+      for (kits::fps::Weapon* w : gm->WeaponHandler->weapons())
+        if (w->unitType() && w->weaponName() != "Grenade" && gm->playerInventory->HaveItem(w->itemType.get()) &&
+            gm->playerInventory->GetUnitCount(w->unitType().get()) < 500)
+          gm->playerInventory->TryGiveUnits(w->unitType(), 500);
+    };
+    // Four seconds in: the horde is on its feet and coming, the first wave of the level has begun.
+    for (int i = 0; i < 240; ++i) {
+      driver.Step(1);
+      if (i % 60 == 0) keepGoing();
+    }
+    keepGoing();
+    HordeFrames frames;
+    frames.micros.reserve(600);
+    MeasureHordeFrames(driver, 300, frames);
+    std::vector<double> sorted = frames.micros;
+    std::sort(sorted.begin(), sorted.end());
+    const double n = static_cast<double>(frames.micros.size());
+    state.counters["frame_us_median"] = sorted[sorted.size() / 2];
+    state.counters["frame_us_mean"] = std::accumulate(sorted.begin(), sorted.end(), 0.0) / n;
+    state.counters["live"] = frames.live / n;
+    state.counters["allocs_per_frame"] = static_cast<double>(frames.allocations) / n;
+    state.counters["visible"] = frames.visible / n;
+    state.counters["vertices"] = frames.vertices / n;
+    state.counters["drawCalls"] = frames.drawCalls / n;
+    state.counters["alive"] = gm->vp_FPPlayer_damage->alive() ? 1 : 0;
+    fs::remove_all(data);
+  }
+}
+BENCHMARK(BM_MissionHorde)
+    ->Arg(50)
+    ->Arg(100)
+    ->Arg(200)
+    ->Arg(400)
+    ->ArgName("zombies")
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
