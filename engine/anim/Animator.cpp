@@ -209,6 +209,13 @@ void Animator::Rebind() {
   }
 }
 
+void Animator::ResetToDefault() {
+  SyncController();
+  ResetParameters();
+  current_ = {bound_ ? bound_->defaultState : -1, 0.0f};
+  fading_ = false;
+}
+
 void Animator::Step(float seconds) {
   SyncController();
   if (!bound_ || current_.state < 0) return;

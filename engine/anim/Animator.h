@@ -75,6 +75,9 @@ class Animator : public Component {
   void CrossFade(std::string_view state, float seconds, int layer = -1);
   /// Finds the bones again and takes their current local pose as the rest pose.
   void Rebind();
+  /// Back to the controller's first state at its start, every parameter at its default, no crossfade:
+  /// as a fresh copy would begin (a character taken again from a pool).
+  void ResetToDefault();
   /// Advances by `seconds` (already scaled) and writes the pose. The animation system calls it
   /// once a frame; tests may call it directly.
   void Step(float seconds);

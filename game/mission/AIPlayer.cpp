@@ -69,6 +69,27 @@ void AIPlayer::OnDisable() {
                                                                                &AIPlayer::OnGameEnd);
 }
 
+void AIPlayer::PrepareForSpawn() {
+  if (!spawnedBefore_) {
+    spawnedBefore_ = true;
+    return;
+  }
+  isAIDead_ = false;
+  killReported_ = false;
+  isHeadShot = false;
+  shottedCallBack = nullptr;
+  shottedCallBack_Dead = nullptr;
+  isPlayingShotGun = false;
+  pendingParts_.clear();
+  if (EnemyAI* ai = ai_.get()) {
+    ai->Respawn();
+    AI_Player = ai->gameObject();
+  } else {
+    AI_Player = gameObject();
+  }
+  if (auto* audio = audioSource.get()) audio->Stop();
+}
+
 void AIPlayer::SetAIPlayerHp(int targetHp) {
   maxAIHp = enemyHealth = static_cast<float>(targetHp);
   if (ai_) ai_->SetStartHealth(static_cast<float>(targetHp));
@@ -88,12 +109,9 @@ float AIPlayer::ApplyDamage(float damage) {
     }
     PlayOnce(hurtClip);
   }
-  if (enemyHealth <= 0.0f) {
+  // The kit has switched the dead body's shadow off as it fell.
+  if (enemyHealth <= 0.0f)
     if (EnemyAI* ai = ai_.get()) ai->HideHealthBar();
-    if (GameObject* body = AI_Player.get())
-      if (Transform* shadow = body->transform()->Find("yinying"))
-        if (auto* blob = shadow->gameObject()->GetComponent<engine::BlobShadow>()) blob->SetEnabled(false);
-  }
   if (enemyHealth > 0.0f && hurtClip && audioSource && !audioSource->isPlaying()) PlayOnce(hurtClip);
   return enemyHealth;
 }
@@ -132,9 +150,7 @@ void AIPlayer::ApplyRigidoll(std::span<const int> parts, const Vector3& addForce
   if (isdead) {
     shottedCallBack_Dead = [this, kept, addForce] {
       ++deathReactions_;
-      if (ai_)
-        if (auto* anim = ai_->GetComponent<engine::Animator>()) anim->SetEnabled(false);
-      if (ragdoll_) ragdoll_->RagdollDeath(kept, addForce);
+      if (ragdoll_) ragdoll_->RagdollDeath(kept, addForce);  // the ragdoll switches the animator off
     };
   } else {
     shottedCallBack = [this, kept, addForce] {
@@ -280,7 +296,10 @@ void BezierScript::Land() {
     return;
   }
   landed_ = true;
-  if (auto* agent = GetComponent<engine::NavMeshAgent>()) {
+  auto* ai = GetComponent<EnemyAI>();
+  if (ai) {
+    ai->SetManualControl(false);  // the agent is back where the leap ended
+  } else if (auto* agent = GetComponent<engine::NavMeshAgent>()) {
     agent->SetEnabled(true);
     agent->Warp(transform()->position());
   }
@@ -288,7 +307,7 @@ void BezierScript::Land() {
     anim->SetBool("Jump03", false);
     anim->SetBool("Walk Backwards", true);
   }
-  if (auto* ai = GetComponent<EnemyAI>()) {
+  if (ai) {
     if (GameObject* player = GameObject::Find("Player")) {
       ai->SetDestination(player->transform()->position());
       ai->SetCombatTarget(player->transform());

@@ -58,6 +58,11 @@ class AIPlayer : public engine::MonoBehaviour, public kits::fps::IDamageReceiver
   void ApplyRigidoll(std::span<const int> parts, const Vector3& addForce, kits::ai::BodyPartHitbox* hitbox, bool isdead,
                      bool isShotGun);
 
+  /// Called by the mission as it takes this enemy for a spawn: one that has been spawned before (a
+  /// pooled zombie) comes back whole, alive with no kill reported, no reaction pending, and the
+  /// kit's side reset (EnemyAI::Respawn). The first spawn changes nothing.
+  void PrepareForSpawn();
+
   bool IsAIDead() const { return isAIDead_; }
   /// true runs the death sequence once: sound, indicator, kill report, HUD.
   void SetIsAIDead(bool value);
@@ -81,6 +86,7 @@ class AIPlayer : public engine::MonoBehaviour, public kits::fps::IDamageReceiver
   Ref<kits::ai::Ragdoll> ragdoll_;
   bool isAIDead_ = false;
   bool killReported_ = false;
+  bool spawnedBefore_ = false;
   int deathReactions_ = 0;
   int hitReactions_ = 0;
   std::vector<int> pendingParts_;

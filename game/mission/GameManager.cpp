@@ -198,6 +198,26 @@ void GameManager::SetUpLevel() {
       }
     }
   }
+  PreloadEnemies();
+}
+
+void GameManager::PreloadEnemies() {
+  // Every zombie the level's waves will bring is built now, behind the loading window, so that no
+  // spawn builds one in play. The dead lie where they fell until the end, so none comes round twice.
+  kits::SpawnPool* pool = spawnPool.get();
+  const auto types = static_cast<int32_t>(enemyDataItemList.size());
+  if (!pool || types == 0) return;
+  std::vector<int32_t> perType(static_cast<size_t>(types), 0);
+  for (const WavePlan& wave : PlanLevel(enemiesCount, types))
+    for (int32_t type : wave.types)
+      if (type >= 0) ++perType[static_cast<size_t>(type)];
+  size_t total = 0;
+  for (int32_t k = 0; k < types; ++k)
+    if (const int32_t n = perType[static_cast<size_t>(k)]; n > 0) {
+      pool->Preload(*enemyDataItemList[static_cast<size_t>(k)].enemyObject, n);
+      total += static_cast<size_t>(n);
+    }
+  goList.reserve(goList.size() + total);
 }
 
 // ---- lifecycle ----
@@ -323,7 +343,7 @@ void GameManager::EndSequence() {
 
   StopCoroutine(spawner_);
   for (auto& enemy : goList)
-    if (GameObject* go = enemy.get()) Destroy(go);
+    if (GameObject* go = enemy.get()) DespawnToPool(go);
 
   Bus().TriggerEvent(EventStringEnum::OnGameEnd);
   {
@@ -437,13 +457,16 @@ GameObject* GameManager::CreateEnemy(Transform* point, int32_t type) {
     type = ((type % types) + types) % types;
   }
   const EnemyDataItem& data = enemyDataItemList[static_cast<size_t>(type)];
-  GameObject* enemy = engine::Instantiate(*data.enemyObject, point->position(), point->rotation());
+  kits::SpawnPool* pool = spawnPool.get();
+  GameObject* enemy = pool ? pool->SpawnAtTop(*data.enemyObject, point->position(), point->rotation())
+                           : engine::Instantiate(*data.enemyObject, point->position(), point->rotation());
   if (!enemy) return nullptr;
   goList.emplace_back(enemy);
 
   // The enemy kit's zombie becomes the game's: its rules, and its sounds following the sound switch.
   auto* aiPlayer = enemy->GetComponent<AIPlayer>();
   if (!aiPlayer) aiPlayer = enemy->AddComponent<AIPlayer>();
+  aiPlayer->PrepareForSpawn();  // one that has lived before comes back whole
   AudioVolumeRunTimeManager::Follow(*enemy);
   aiPlayer->SetAIPlayerHp(data.health);
 
@@ -479,8 +502,13 @@ GameObject* GameManager::CreateEnemy(Transform* point, int32_t type) {
     case SpawnKind::Jump: {
       auto* jump = enemy->GetComponent<BezierScript>();
       if (!jump) jump = enemy->AddComponent<BezierScript>();
+      jump->SetEnabled(true);  // a reused zombie's went off when it landed
       jump->runSpeed = data.runSpeed;
-      if (auto* agent = enemy->GetComponent<engine::NavMeshAgent>()) agent->SetEnabled(false);
+      if (ai)
+        ai->SetManualControl(true);
+      else if (auto* agent = enemy->GetComponent<engine::NavMeshAgent>())
+        agent->SetEnabled(false);
+      jump->controlPoints.clear();
       for (Transform* c : point->children()) jump->controlPoints.push_back(c->position());
       jump->Jump();
       break;

@@ -139,7 +139,8 @@ class GameManager : public engine::MonoBehaviour, public MissionControl {
   void Lose();
   void GameTimeCounter();
   void SetShowAlert();
-  /// One enemy of type `type` (index into enemyDataItemList) at `point`, with its orders.
+  /// One enemy of type `type` (index into enemyDataItemList) at `point`, with its orders. Taken from
+  /// the pool ("Spawn Pool"), which holds the level's whole plan once the controller has woken.
   GameObject* CreateEnemy(Transform* point, int32_t type);
 
   /// The end sequence has run (input stopped, enemies gone, results saved).
@@ -161,6 +162,7 @@ class GameManager : public engine::MonoBehaviour, public MissionControl {
   void FindScene();
   void PlacePlayer();
   void SetUpLevel();
+  void PreloadEnemies();
   void StartSpawner();
   engine::Routine SpawnEnemy();
   Transform* NextSpawnPoint();

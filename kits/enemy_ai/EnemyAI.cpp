@@ -183,6 +183,7 @@ void EnemyAI::Die(const Vector3& attackerPosition, float ragdollForce, std::span
   halted_ = false;
   haveMoveGoal_ = false;
   SetHitboxLayer(kBodyColliderInactiveLayer);
+  SetShadows(false);  // a body on the ground casts no blob under where it stood
   if (ragdollOnDeath && ragdoll_) {
     Vector3 away = Vec3::Normalized(Flat(transform()->position() - attackerPosition));
     if (glm::length(away) < 0.5f) away = -Flat(transform()->forward());  // no attacker side: fall on its back
@@ -198,6 +199,58 @@ void EnemyAI::Die(const Vector3& attackerPosition, float ragdollForce, std::span
 void EnemyAI::SetHitboxLayer(int layer) {
   for (BodyPartHitbox* h : hitboxes_)
     if (h && h->gameObject()) h->gameObject()->layer = layer;
+}
+
+void EnemyAI::SetShadows(bool on) {
+  for (BlobShadow* s : shadows_)
+    if (s) s->SetEnabled(on);
+}
+
+void EnemyAI::SetManualControl(bool on) {
+  manualControl_ = on;
+  if (!agent_) return;
+  if (on) {
+    if (agent_->enabled()) {
+      if (agent_->isActiveAndEnabled()) agent_->ResetPath();
+      agent_->SetEnabled(false);
+    }
+    haveMoveGoal_ = false;
+    halted_ = false;
+    return;
+  }
+  if (dead_) return;
+  agent_->SetEnabled(true);
+  if (agent_->isActiveAndEnabled()) agent_->Warp(transform()->position());
+}
+
+void EnemyAI::Respawn() {
+  // The pool has put the body where it is wanted; standing it up must not move it (the ragdoll's
+  // reset stands it where it fell), and the agent joins there as a new one's would, not warped onto
+  // the nearest navmesh (a jump point stands off it).
+  Transform* t = transform();
+  const Vector3 position = t->position();
+  const Quaternion rotation = t->rotation();
+  if (ragdoll_) ragdoll_->ResetRagdoll();
+  t->SetPositionAndRotation(position, rotation);
+  dead_ = false;
+  health = startHealth;
+  SetHitboxLayer(kBodyColliderLayer);
+  if (agent_) agent_->SetEnabled(true);
+  manualControl_ = false;
+  ResetAI();
+  if (animator_) {
+    animator_->SetEnabled(true);
+    animator_->ResetToDefault();
+  }
+  SetShadows(true);
+  healthBarTime_ = 0.0f;
+  target.reset();
+  waypoints.clear();
+  waypointIndex_ = 0;
+  wanderMode = builtWanderMode_;
+  destination = position;
+  birthPoint = position;
+  aiAnimating_ = true;
 }
 
 void EnemyAI::ResetAI() {
@@ -235,6 +288,7 @@ void EnemyAI::FindParts() {
   if (!animator_) animator_ = gameObject()->GetComponentInChildren<Animator>(true);
   ragdoll_ = GetComponent<Ragdoll>();
   hitboxes_ = gameObject()->GetComponentsInChildren<BodyPartHitbox>(true);
+  shadows_ = gameObject()->GetComponentsInChildren<BlobShadow>(true);
   for (BodyPartHitbox* h : hitboxes_)
     if (!h->owner) h->owner = this;
 }
@@ -247,6 +301,7 @@ void EnemyAI::Awake() {
   }
   if (!std::isfinite(health) || health > startHealth) health = startHealth;
   if (!(attackInterval > 0.0f)) attackInterval = 1.0f;
+  builtWanderMode_ = wanderMode;
   FindParts();
   // Spread the noticing checks of a wave spawned together over a few frames.
   detectTimer_ = 0.05f * float(GetInstanceID() % 5);
@@ -273,7 +328,7 @@ void EnemyAI::Update() {
   const float dt = Time::deltaTime();
   if (healthBarTime_ > 0.0f) healthBarTime_ = std::max(0.0f, healthBarTime_ - dt);
   if (dead_) return;
-  if (!AgentUsable()) {
+  if (manualControl_ || !AgentUsable()) {
     // Someone else moves the body (a scripted jump): stay out of the agent and the animator.
     aiAnimating_ = false;
     haveMoveGoal_ = false;

@@ -9,8 +9,12 @@
 // Without a target, an enemy notices an object tagged `detectionTag` within `detectionRadius`
 // (and, with `chaseWhenDamaged`, at any distance when hurt) and takes it as target.
 //
-// Manual control: while the NavMeshAgent is missing or disabled (a scripted jump, say) the AI
-// neither moves nor animates; it picks up its orders again once the agent is back.
+// Manual control: SetManualControl(true) hands the body to the caller (a scripted jump, say): the
+// agent goes off and the AI neither moves nor animates until SetManualControl(false) puts the agent
+// back where the body stands. A missing or disabled NavMeshAgent has the same effect.
+//
+// Reuse (a pooled enemy): Respawn() brings the enemy back as it was built, alive and standing where
+// its transform now is, before the game gives it new orders.
 //
 // Bones and animation parameters follow engine/anim: "Walk", "Run", "StraightRun" (bools),
 // "Attack" (trigger), "Dead" (bool, when there is no Ragdoll). Parameters the controller lacks
@@ -30,6 +34,7 @@ namespace engine {
 class Animator;
 class AudioClip;
 class AudioSource;
+class BlobShadow;
 class Collider;
 class NavMeshAgent;
 }  // namespace engine
@@ -174,6 +179,15 @@ class EnemyAI : public engine::MonoBehaviour {
   /// Back to a clean behaviour: animation flags cleared, timers restarted, agent on again. A dead
   /// enemy comes back to life at startHealth, standing, its hit boxes live. Orders are kept.
   void ResetAI();
+  /// Everything back as built, for an enemy taken again from a pool: alive at startHealth, standing
+  /// in its rest pose at the transform's pose, hit boxes live, agent on there, the animator at its
+  /// first state, shadows on, health bar hidden, no target, waypoints or destination (the wander mode
+  /// it was built with), out of manual control.
+  void Respawn();
+  /// true: the agent goes off and the AI leaves the body alone (see the header); false: the agent
+  /// comes back at the body's place and the orders resume. A dead enemy stays still either way.
+  void SetManualControl(bool on);
+  bool manualControl() const { return manualControl_; }
 
   AIState state() const { return state_; }
   bool isDead() const { return dead_; }
@@ -203,6 +217,7 @@ class EnemyAI : public engine::MonoBehaviour {
   void FaceTowards(const engine::Vector3& point, float dt);
   void Die(const engine::Vector3& attackerPosition, float ragdollForce, std::span<const int> parts);
   void SetHitboxLayer(int layer);
+  void SetShadows(bool on);
   void Animate(bool moving);
   void SetParam(Param p, bool value);
   void TriggerAttack();
@@ -212,6 +227,9 @@ class EnemyAI : public engine::MonoBehaviour {
   engine::Animator* animator_ = nullptr;
   Ragdoll* ragdoll_ = nullptr;
   std::vector<BodyPartHitbox*> hitboxes_;
+  std::vector<engine::BlobShadow*> shadows_;  ///< off while dead
+  WanderMode builtWanderMode_ = WanderMode::Stationary;
+  bool manualControl_ = false;
   bool hasParam_[kParamCount] = {};
   int paramHash_[kParamCount] = {};
   int8_t paramValue_[kParamCount] = {-1, -1, -1, -1, -1};

@@ -77,8 +77,17 @@ Transform* SpawnPool::PreloadHolder() {
 
 GameObject* SpawnPool::Spawn(const Template& original, const engine::Vector3& position,
                              const engine::Quaternion& rotation, Transform* parent) {
+  return SpawnUnder(original, position, rotation, parent ? parent : transform());
+}
+
+GameObject* SpawnPool::SpawnAtTop(const Template& original, const engine::Vector3& position,
+                                  const engine::Quaternion& rotation) {
+  return SpawnUnder(original, position, rotation, nullptr);
+}
+
+GameObject* SpawnPool::SpawnUnder(const Template& original, const engine::Vector3& position,
+                                  const engine::Quaternion& rotation, Transform* under) {
   const int index = GroupOf(original);
-  Transform* under = parent ? parent : transform();
   GameObject* go = nullptr;
   int id = 0;
   while (!groups_[index].idle.empty()) {

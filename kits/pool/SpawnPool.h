@@ -49,6 +49,10 @@ class SpawnPool : public engine::Component {
                             const engine::Quaternion& rotation, engine::Transform* parent = nullptr);
   engine::GameObject* Spawn(const engine::Asset<engine::Template>& original, const engine::Vector3& position,
                             const engine::Quaternion& rotation, engine::Transform* parent = nullptr);
+  /// As Spawn, but the instance stands at the top of the scene (no parent), as a freshly instantiated
+  /// one would: for characters, whose scripts take their root for themselves.
+  engine::GameObject* SpawnAtTop(const engine::Template& original, const engine::Vector3& position,
+                                 const engine::Quaternion& rotation);
 
   /// Deactivates a spawned instance and keeps it for reuse. Despawning twice is harmless; see above
   /// for objects from elsewhere.
@@ -92,6 +96,8 @@ class SpawnPool : public engine::Component {
     double due = 0.0;  ///< scaled time [s]
   };
 
+  engine::GameObject* SpawnUnder(const engine::Template& original, const engine::Vector3& position,
+                                 const engine::Quaternion& rotation, engine::Transform* under);
   int GroupOf(const engine::Template& original);
   void Prune(Group& group);
   engine::Transform* PreloadHolder();
