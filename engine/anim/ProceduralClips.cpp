@@ -10,14 +10,39 @@ namespace {
 
 constexpr float kTau = 2.0f * Mathf::PI;
 
-// Offsets in the conventions of the header.
+// Sine and cosine of half of an angle in degrees. A horde samples a dozen of these per zombie per
+// frame, so the usual range (half angles within a right angle, which every clip's offsets keep to)
+// is a short polynomial instead of the library's calls; its error, a few millionths at a right
+// angle, is far below what a bone's pose shows. Larger angles take the library's way.
+struct HalfSinCos {
+  float s, c;
+};
+HalfSinCos Half(float degrees) {
+  const float x = degrees * (0.5f * Mathf::Deg2Rad);
+  if (!(std::fabs(x) <= 1.5707964f)) return {std::sin(x), std::cos(x)};
+  const float x2 = x * x;
+  const float s = x * (1.0f + x2 * (-1.0f / 6 + x2 * (1.0f / 120 + x2 * (-1.0f / 5040 + x2 * (1.0f / 362880)))));
+  const float c =
+      1.0f + x2 * (-0.5f + x2 * (1.0f / 24 + x2 * (-1.0f / 720 + x2 * (1.0f / 40320 + x2 * (-1.0f / 3628800)))));
+  return {s, c};
+}
+
+// Offsets in the conventions of the header: Quat::Euler's order (yaw * pitch * roll) multiplied
+// out for the axes each one turns, so a pose costs a few multiplications per bone.
 Quaternion Lean(float forwardDeg, float yawDeg = 0.0f, float rollDeg = 0.0f) {
-  return Quat::Euler(forwardDeg, yawDeg, rollDeg);
+  const HalfSinCos x = Half(forwardDeg), y = Half(yawDeg), z = Half(rollDeg);
+  // yaw * pitch, then * roll.
+  const float w = y.c * x.c, qx = y.c * x.s, qy = y.s * x.c, qz = -y.s * x.s;
+  return Quaternion(w * z.c - qz * z.s, qx * z.c + qy * z.s, qy * z.c - qx * z.s, w * z.s + qz * z.c);
 }
 Quaternion Swing(float forwardDeg, float outwardDeg = 0.0f, float side = 1.0f) {
-  return Quat::Euler(-forwardDeg, 0.0f, side * outwardDeg);
+  const HalfSinCos x = Half(-forwardDeg), z = Half(side * outwardDeg);
+  return Quaternion(x.c * z.c, x.s * z.c, -x.s * z.s, x.c * z.s);
 }
-Quaternion Knee(float bendDeg) { return Quat::Euler(bendDeg, 0.0f, 0.0f); }
+Quaternion Knee(float bendDeg) {
+  const HalfSinCos x = Half(bendDeg);
+  return Quaternion(x.c, x.s, 0.0f, 0.0f);
+}
 constexpr float kLeft = -1.0f, kRight = 1.0f;
 
 float Smooth(float t) {
