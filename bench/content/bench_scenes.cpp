@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "app/runtime/GameRuntime.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
@@ -17,6 +18,14 @@ namespace {
 
 using namespace engine;
 
+// The map a mission scene belongs to (the map table's order).
+int MapOf(const std::string& scene) {
+  const char* scenes[] = {"Scene12", "Scene23", "Scene42", "Scene44"};
+  for (int i = 0; i < 4; ++i)
+    if (scene == scenes[i]) return i;
+  return -1;
+}
+
 struct Loaded {
   std::unique_ptr<Engine> engine;
   bool ok = false;
@@ -25,15 +34,22 @@ struct Loaded {
 
   explicit Loaded(const std::string& scene) {
     Log::SetEcho(false);
-    game::mission::RegisterMissionRuntime();
+    Log::Clear();                     // each scene is judged by its own errors only
+    outbreak::RegisterGameRuntime();  // the mission scenes carry the HUD and the window layer too
     EngineConfig config;
     config.contentRoots = {OUTBREAK_BENCH_CONTENT_DIR, OUTBREAK_BENCH_GENERATED_CONTENT_DIR};
     config.dataDir = std::filesystem::temp_directory_path() / "outbreak-bench-scenes";
     config.headless = true;
     engine = std::make_unique<Engine>(config);
     engine->Service<NavSystem>().useCache = false;
-    ok = engine->scenes().LoadScene(scene) && Log::Errors().empty();
-    if (!ok) error = scene + " did not load: " + (Log::Errors().empty() ? "no such scene" : Log::Errors().front());
+    // As the game opens a mission: its map's tables first, then the scene, the controller set up.
+    game::mission::MissionOptions mission;
+    mission.map = MapOf(scene);
+    mission.bot = false;
+    mission.scene = scene;
+    const std::string why = game::mission::BeginMission(mission);
+    ok = why.empty() && Log::Errors().empty();
+    if (!ok) error = scene + " did not load: " + (!why.empty() ? why : Log::Errors().front());
   }
   ~Loaded() {
     engine.reset();
