@@ -3,6 +3,7 @@
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Serialize.h"
 #include "game/battle_ui/Register.h"
+#include "game/menus/Register.h"
 #include "game/menus/WeaponScreensModule.h"
 #include "game/mission/bot/MissionRun.h"
 #include "game/online/PlayFabManager.h"
@@ -44,6 +45,8 @@ void RegisterGameRuntime() {
   game::RegisterWeaponScreenComponents();
   // The battle HUD and the result window of every mission scene.
   game::RegisterBattleUIComponents();
+  // The main screen, the map screen, the settings and the quit prompt.
+  game::RegisterMenusComponents();
 }
 
 }  // namespace outbreak

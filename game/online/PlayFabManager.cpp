@@ -12,6 +12,8 @@
 #include "game/core/GameUtility.h"
 #include "game/core/NumberText.h"
 #include "game/core/ResourceManager.h"
+#include "game/online/LeaderBoard.h"
+#include "game/online/LeaderBoardItem.h"
 #include "game/online/TitleDataJson.h"
 #include "game/persistence/ArchiveData.h"
 
@@ -634,6 +636,11 @@ void PlayFabManager::LoadImgFromInternet(const std::string& playFabId, const std
       [](const kb::PlayFabError&) {});
 }
 
-void RegisterOnlineComponents() { ComponentRegistry::Instance().Register<PlayFabManager>("PlayFabManager"); }
+void RegisterOnlineComponents() {
+  auto& registry = ComponentRegistry::Instance();
+  registry.Register<PlayFabManager>("PlayFabManager");
+  registry.Register<LeaderBoard>("LeaderBoard");
+  registry.Register<LeaderBoardItem>("LeaderBoardItem");
+}
 
 }  // namespace game

@@ -162,6 +162,7 @@ class PlayFabManager : public MonoBehaviour, public CloudSaveChannel {
   std::optional<std::pair<std::string, std::string>> queuedUpload_;
 };
 
+/// Registers PlayFabManager and the leaderboard window and its row. Safe to call again.
 void RegisterOnlineComponents();
 
 }  // namespace game
