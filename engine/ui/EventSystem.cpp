@@ -132,6 +132,9 @@ void EventSystem::ProcessPress(PointerEventData& e, GameObject* hit) {
   GameObject* selectable = GetEventHandler<ISelectHandler>(hit);
   if (selected_ && selectable != selected_.get()) SetSelectedGameObject(nullptr);
 
+  // What was hit is known before any handler runs, so a handler can tell a press on itself from one
+  // on a child that passed it up.
+  e.rawPointerPress = hit;
   GameObject* pressed =
       ExecuteHierarchy<IPointerDownHandler>(hit, "OnPointerDown", [&](IPointerDownHandler& h) { h.OnPointerDown(e); });
   if (!pressed) pressed = GetEventHandler<IPointerClickHandler>(hit);
@@ -142,7 +145,6 @@ void EventSystem::ProcessPress(PointerEventData& e, GameObject* hit) {
     e.clickCount = 1;
   e.clickTime = now;
   e.pointerPress = pressed;
-  e.rawPointerPress = hit;
   e.pointerDrag = GetEventHandler<IDragHandler>(hit);
 }
 

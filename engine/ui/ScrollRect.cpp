@@ -169,6 +169,9 @@ void ScrollRect::LateUpdate() {
   RectTransform* c = content.get();
   RectTransform* v = View();
   if (!c || !v) return;
+  // Bounds from a layout that is out of date would spring content that code has just placed (a
+  // list filled and scrolled in the same frame) towards where its old size put the edges.
+  if (UISystem* ui = UISystem::TryGet()) ui->Layout();
   float dt = Time::unscaledDeltaTime();
   float ratio = UnitRatio(*v, *c);
   Vector2 offset = CalculateOffset(Vector2(0));

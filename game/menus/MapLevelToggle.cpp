@@ -41,6 +41,8 @@ void MapLevelToggle::OnToggleChanged(bool isOn) {
 }
 
 void MapLevelToggle::SetMapNowLevel(int32_t now) {
+  // A grid built while its window is still being activated gets its toggles before their Awake.
+  if (!_mapToggle) FindParts();
   const int32_t i = _mapLevelIndex;
   if (i < now) {
     if (_mapToggle) _mapToggle->SetInteractable(true);

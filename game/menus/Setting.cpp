@@ -7,6 +7,8 @@
 #include "game/core/GameUtility.h"
 #include "game/mission/GameManager.h"
 #include "game/persistence/ArchiveData.h"
+#include "game/startup/LoadingOnces.h"
+#include "game/startup/LoadingScenesManager.h"
 #include "game/ui/EventTriggerListener.h"
 #include "game/ui/UIGameController.h"
 #include "game/ui/UIMainController.h"
@@ -108,10 +110,14 @@ void Setting::OnClickCloseBtn() {
     UIGameController::Instance->Pop();
 }
 
-void Setting::OnClickReloadBtn() { Time::SetTimeScale(1.0f); }
+void Setting::OnClickReloadBtn() {
+  Time::SetTimeScale(1.0f);
+  LoadingScenesManager::GetInstance().ReloadNowScene();
+}
 
 void Setting::OnClickMainInterFaceBtn() {
   Time::SetTimeScale(1.0f);
+  if (LoadingOnces::Instance) LoadingOnces::Instance->isShowAdsFromSettlement = true;
   if (UIGameController::Instance) UIGameController::Instance->Pop();
   if (mission::GameManager* mission = mission::GameManager::Instance) {
     mission->SetCurrentGameState(GameState::GameEnd);

@@ -12,13 +12,16 @@
 #include "game/core/UIBattleData.h"
 #include "game/menus/MapChooseContent.h"
 #include "game/menus/MapLevelToggle.h"
+#include "game/menus/WeaponChooseInGame.h"
 #include "game/online/PlayFabManager.h"
 #include "game/persistence/ArchiveData.h"
 #include "game/persistence/GamePlayData.h"
 #include "game/persistence/UIMapData.h"
 #include "game/promotion/AdIronSourcesManager.h"
+#include "game/startup/LoadingGame.h"
 #include "game/ui/EventTriggerListener.h"
 #include "game/ui/UIMainController.h"
+#include "game/ui/UIWindowManager.h"
 #include "game/ui/UIWindowPanel.h"
 #include "game/weapons/WeaponManager.h"
 
@@ -73,6 +76,9 @@ void UIMap::Awake() {
   tx_ShowHeadshots = Find<engine::ui::Text>(root, "tx_ShowHeadshots");
   ani_MapCashLight = Find<TweenAnimation>(root, "MapCashLight");
   ani_MapGoldLight = Find<TweenAnimation>(root, "MapGoldLight");
+  btn_ChooseWeapon = Find<engine::ui::Button>(root, "btn_ChooseWeapon");
+  btn_WatchUnlock = Find<engine::ui::Button>(root, "btn_WatchUnlock");
+  weaponChooseInGame = Find<WeaponChooseInGame>(root, "WeaponChooseInGame");
 
   auto on = [](const Ref<engine::ui::Button>& b, std::function<void()> fn) {
     EventTriggerListener::OnClickAddListener(b.get(), std::move(fn), true);
@@ -87,6 +93,8 @@ void UIMap::Awake() {
   on(btn_ChangeWeapon, [this] { OnChangeWeaponClick(); });
   on(btn_AddGrenade, [this] { OnAddGrenadeClick(); });
   on(btn_AddCure, [this] { OnAddCureClick(); });
+  on(btn_ChooseWeapon, [this] { OnChooseWeaponClick(); });
+  on(btn_WatchUnlock, [this] { OnClickWatchBtn(); });
 }
 
 void UIMap::OnEnable() {
@@ -101,6 +109,9 @@ void UIMap::OnEnable() {
     img_MapBg->SetSprite(mapBgList[static_cast<size_t>(map)].ptr);
   OnChooseMap();
   UpdateUI();
+  // The carousel and the map thumbnails start on the current map, without a slide.
+  if (MapChooseContent::Instance) MapChooseContent::Instance->SetInitMapChoose();
+  Bus().TriggerEvent(EventStringEnum::OnSelectedMapChanged, UIMapData::Instance().currentMapName);
   if (ani_MapCashLight) ani_MapCashLight->DORestart();
   if (ani_MapGoldLight) ani_MapGoldLight->DORestart();
   auto& bus = Bus();
@@ -151,7 +162,7 @@ void UIMap::OnChooseMap() {
       continue;
     }
     level->MapLevelIndex(i);
-    if (level->_mapToggle) level->_mapToggle->SetGroup(mapLevelToggleGroup.get());
+    if (auto* toggle = go->GetComponent<engine::ui::Toggle>()) toggle->SetGroup(mapLevelToggleGroup.get());
     level->SetMapNowLevel(now);
     Vector3 p = go->transform()->localPosition();
     go->transform()->SetLocalPosition({p.x, p.y, 0});
@@ -180,6 +191,15 @@ void UIMap::UpdateUI() {
   if (tx_CureCount) tx_CureCount->SetText(std::to_string(archive.GetCureNum()));
   if (tx_CashCount) tx_CashCount->SetText(GroupThousands(mapData.GuanKaCashReward + 1000 * mapData.currentMap));
   if (tx_GoldCount) tx_GoldCount->SetText(std::to_string(mapData.GuanKaGoldReward + mapData.currentMap));
+  // The video offer is for a map that is still closed.
+  if (btn_WatchUnlock)
+    btn_WatchUnlock->gameObject()->SetActive(!GameConst::GetInstance().CheckIsLocked(mapData.currentMap));
+}
+
+void UIMap::OnChooseWeaponClick() {
+  if (!weaponChooseInGame) return;
+  weaponChooseInGame->gameObject()->SetActive(true);
+  weaponChooseInGame->UpdateWeaponListInfos();
 }
 
 WeaponItem* UIMap::ShownWeapon() const {
@@ -265,7 +285,13 @@ void UIMap::OnCloseClick() {
   Component::Destroy(doomed);
 }
 
-void UIMap::OnPlayClick() { Push(UIType::Loading); }
+void UIMap::OnPlayClick() {
+  if (!UIMainController::Instance) return;
+  UIMainController::Instance->Push(UIType::Loading);
+  auto* loading = dynamic_cast<LoadingGame*>(UIWindowManager::GetInstance().FindWindow(UIType::Loading));
+  if (!loading) return;  // no loading window: logged by the window manager
+  StartCoroutine(loading->LoadScene(UIMapData::Instance().GetSceneName()));
+}
 
 void UIMap::OnNextWeaponClick() {
   const auto& names = UIBattleData::Instance().equipmentWeaponNameList;

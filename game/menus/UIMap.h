@@ -16,6 +16,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "game/menus/WeaponChooseInGame.h"
 #include "game/ui/UIBaseWindow.h"
 
 namespace game {
@@ -48,6 +49,9 @@ class UIMap : public UIBaseWindow {
   Ref<engine::ui::Image> img_BelowLeft, img_BelowRight;  ///< the two weapon-slot dots
   Ref<engine::ui::Text> tx_ShowHeadshots;
   Ref<TweenAnimation> ani_MapCashLight, ani_MapGoldLight;  ///< "MapCashLight", "MapGoldLight"
+  Ref<engine::ui::Button> btn_ChooseWeapon;                ///< "btn_ChooseWeapon": opens the weapon choice panel
+  Ref<engine::ui::Button> btn_WatchUnlock;                 ///< "btn_WatchUnlock": opens a closed map for a video
+  Ref<WeaponChooseInGame> weaponChooseInGame;              ///< the panel, "WeaponChooseInGame" (starts hidden)
 
   std::vector<Asset<Sprite>> mapBgList;        ///< one background per map (layout)
   Asset<Sprite> baiSprite, kongSprite;         ///< filled and empty dot (layout)
@@ -73,6 +77,8 @@ class UIMap : public UIBaseWindow {
   void OnClickShopBtn();
   /// Opens the current map for a rewarded video (bound in the layout).
   void OnClickWatchBtn();
+  /// Shows the weapon choice panel for the shown slot.
+  void OnChooseWeaponClick();
 
   /// Rebuilds the level grid from the archive.
   void OnChooseMap();

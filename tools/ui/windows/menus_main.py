@@ -115,8 +115,8 @@ def top_bar():
 
 
 def panel():
-    """The expandable panel: a dim backdrop over the screen (a press on it closes the panel) and a strip of
-    five big buttons above the bottom bar."""
+    """The expandable panel: a strip of five big buttons above the bottom bar, with its own close cross. It
+    takes presses only on itself, so play and the maps stay in reach while it is open."""
     def tile(name, term, icon_node, i):
         b = button(name, role="secondary", anchor="left", pos=(20 + i * (124 + 12), 0), size=(124, 124),
                    children=[icon_node, text("Text", term=term, style="small", effect="outline",
@@ -130,12 +130,10 @@ def panel():
              ("btn_Rank", "Menus.Rank", icon("Icon", "Trophy", size=60)),
              ("btn_Setting", "Menus.Settings", icon("Icon", "Settings", size=60)),
              ("btn_SignIn", "Menus.SignIn", icon("Icon", "Calendar", size=60))]
-    strip = node("Strip", image_comp(PANEL_SPRITE, sliced=True, raycast=True), anchor="bottom_left",
-                 pos=(SAFE_X, SAFE_Y + 110 + 14), size=(20 + 5 * 136 + 8, 164),
-                 children=[tile(n, t, ic, i) for i, (n, t, ic) in enumerate(tiles)])
-    shut = node("btn_CloseZhanKai", image_comp(None, "#00000066", raycast=True), comp("Button"), anchor="stretch")
-    return node("ZhanKaiTanChuang", comp("CanvasGroup", alpha=0), anchor="stretch", active=False,
-                children=[shut, strip])
+    shut = icon_button("btn_CloseZhanKai", "Close", role="primary", size=TOUCH, anchor="top_right", pos=(30, 36))
+    return node("ZhanKaiTanChuang", image_comp(PANEL_SPRITE, sliced=True, raycast=True), comp("CanvasGroup", alpha=0),
+                anchor="bottom_left", pos=(SAFE_X, SAFE_Y + 110 + 14), size=(20 + 5 * 136 + 8, 164), active=False,
+                children=[tile(n, t, ic, i) for i, (n, t, ic) in enumerate(tiles)] + [shut])
 
 
 def bottom_bar():

@@ -133,9 +133,9 @@ def carousel():
     mask = node("Cards", comp("RectMask2D"), anchor="top", pos=(0, 0), size=(cw + 20, ch + 10), children=cards)
     return node("MapChooseContent",
                 comp("MapChooseContent", m_mapSpriteList=MAPS,
-                     m_MapGoList=["Cards/Card_Left", "Cards/Card_Center", "Cards/Card_Right"],
+                     m_MapGoList=[Ref("Cards/Card_Left"), Ref("Cards/Card_Center"), Ref("Cards/Card_Right")],
                      m_ImageSpriteList=[ART + "Thumb_On", ART + "Thumb_Off"], m_mapNameList=MAP_TERMS,
-                     m_BelowImageList=[f"BelowPL/ChooseMapBtn{k + 1}" for k in range(4)]),
+                     m_BelowImageList=[Ref(f"BelowPL/ChooseMapBtn{k + 1}") for k in range(4)]),
                 anchor="top", pos=(-(RIGHT_W - LEFT_W) / 2, -(375 - TOP)), size=(cw + 20, ch + 90),
                 children=[mask, below,
                           icon_button("LeftButton", "Back", anchor="left", pos=(-TOUCH - 8, 50), active=False),
