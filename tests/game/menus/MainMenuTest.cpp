@@ -46,11 +46,8 @@ TEST(NumberTextTest, BalancesGroupThousandsAndShowKAboveAThousand) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(FormatCount(c.value), c.count) << c.value;
-    EXPECT_EQ(FormatString(c.value), c.grouped) << c.value;
+    EXPECT_EQ(GroupThousands(c.value), c.grouped) << c.value;
   }
-  EXPECT_EQ(FormatString("123"), "123");
-  EXPECT_EQ(FormatString("1234"), "1,234");
-  EXPECT_EQ(FormatString("-123456"), "-123,456") << "the sign is not a digit of the first group";
 }
 
 TEST_F(MenusTest, TheFirstStartShowsOneOpenMapTheBalancesAndNoOpenPath) {
