@@ -13,17 +13,24 @@
 #include "game/core/GameUtility.h"
 #include "game/core/NumberText.h"
 #include "game/core/ResourceManager.h"
+#include "game/core/UIBattleData.h"
 #include "game/menus/BezierDemo.h"
+#include "game/menus/SelfProfile.h"
 #include "game/menus/UILineRenderer.h"
+#include "game/menus/UIWeapon.h"
 #include "game/online/LeaderBoard.h"
 #include "game/online/PlayFabManager.h"
 #include "game/persistence/ArchiveData.h"
 #include "game/persistence/UIMapData.h"
+#include "game/promotion/AdHighlyRecommented.h"
 #include "game/promotion/AdIronSourcesManager.h"
+#include "game/promotion/PromotionGameManager.h"
+#include "game/startup/LoadingOnces.h"
 #include "game/ui/EventTriggerListener.h"
 #include "game/ui/UIFade.h"
 #include "game/ui/UIMainController.h"
 #include "game/ui/UIWindowManager.h"
+#include "game/weapons/WeaponManager.h"
 
 namespace game {
 
@@ -135,6 +142,12 @@ void UIMain::OnEnable() {
   if (btn_FreeCash) btn_FreeCash->gameObject()->SetActive(AdIronSourcesManager::Instance != nullptr);
   SetMainMapUI();
   Invoke([this] { SetMainMapUI(); }, kMapRefreshDelay);
+  // The featured game at the first menu visit of a run; a return from a mission is decided a
+  // moment later, once the scene has settled.
+  if (LoadingOnces* boot = LoadingOnces::Instance;
+      boot && boot->isFirstAppShowHighRecommented && !boot->isShowAdsFromSettlement)
+    ShowHighRecommentedOnEnable();
+  Invoke([this] { CheckReturnFromMission(); }, kSettlementCheckDelay);
   if (ani_CureLight) ani_CureLight->DORestart();
   if (ani_GoldLight) ani_GoldLight->DORestart();
   if (AudioManager::instance) AudioManager::instance->PlayBackGroundMusic(MusicType::Music_MainInterface, true);
@@ -325,7 +338,10 @@ void UIMain::OnCloseZhanKaiClick() { CloseZhanKaiIfOpen(); }
 
 // ---- Other screens --------------------------------------------------------------------------
 
-void UIMain::OnSelfInfoClick() { Push(UIType::SelfProfile); }
+void UIMain::OnSelfInfoClick() {
+  Push(UIType::SelfProfile);
+  if (SelfProfile::instance) SelfProfile::instance->OnPlaneEnable();
+}
 
 void UIMain::OnSelfInfoLeftClick() {
   OnSelfInfoClick();
@@ -352,6 +368,13 @@ void UIMain::OnRankClick() {
 void UIMain::OnWeaponClick() {
   CloseZhanKaiIfOpen();
   Push(UIType::UIWeapon);
+  if (!UIWeapon::Instance || !WeaponManager::Instance) return;
+  // The screen opens on the second equipped weapon (the first when only one is equipped).
+  const auto& names = UIBattleData::Instance().equipmentWeaponNameList;
+  if (names.empty()) return;
+  const std::string& name = names.size() > 1 ? names[1] : names[0];
+  if (auto weapon = WeaponManager::Instance->GetWeaponItemByName(name))
+    UIWeapon::Instance->UpdateLeftUI(weapon->weaponIndex);
 }
 
 void UIMain::OnSettingClick() {
@@ -432,7 +455,32 @@ void UIMain::LookAt2D(Transform* from, Vector3 to) {
 
 void UIMain::OnHighlyDataDownload() { ShowHighRecommentedOnEnable(); }
 
-void UIMain::ShowHighRecommentedOnEnable() {}
+void UIMain::CheckReturnFromMission() {
+  LoadingOnces* boot = LoadingOnces::Instance;
+  if (!boot || !boot->isShowAdsFromSettlement) return;
+  boot->isShowAdsFromSettlement = false;
+  if (boot->isFirstAppShowHighRecommented) {
+    ShowHighRecommentedOnEnable();
+  } else if (adHighlyRecommentedPlane && PlayFabManager::instance &&
+             PlayFabManager::instance->isHighlyRecommentedDataAlreadyDownload) {
+    adHighlyRecommentedPlane->CheckIsShowAdHighlyRecommented(false);
+  }
+}
+
+void UIMain::ShowHighRecommentedOnEnable() {
+  LoadingOnces* boot = LoadingOnces::Instance;
+  if (!boot || !boot->isFirstAppShowHighRecommented) return;
+  if (!PlayFabManager::instance || !PlayFabManager::instance->isHighlyRecommentedDataAlreadyDownload) return;
+  if (!PromotionGameManager::Instance || PromotionGameManager::Instance->HighlyPromotionGameInfoList().empty()) return;
+  UIMainController* controller = UIMainController::Instance;
+  if (!controller || controller->GetCurrentUIType() == UIType::Loading) return;
+  boot->isFirstAppShowHighRecommented = false;  // at most once per run by this path
+  Invoke(
+      [this] {
+        if (adHighlyRecommentedPlane) adHighlyRecommentedPlane->CheckIsShowAdHighlyRecommented(true);
+      },
+      kHighlyOfferDelay);
+}
 
 void UIMain::Serialize(Archive& ar) {
   ar.Field("adHighlyRecommentedPlane", adHighlyRecommentedPlane);

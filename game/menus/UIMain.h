@@ -21,6 +21,8 @@
 
 namespace game {
 
+class AdHighlyRecommented;
+
 class UIMain : public MonoBehaviour {
  public:
   /// The last created main screen; cleared when it goes.
@@ -44,11 +46,11 @@ class UIMain : public MonoBehaviour {
   Ref<engine::ui::Button> btn_Weapon;
   Ref<engine::ui::Button> btn_MapOne, btn_MapTwo, btn_MapThree, btn_MapFour;
   Ref<engine::ui::Button> btn_LuckDraw;
-  Ref<engine::ui::Button> btn_FreeCash;      ///< "btn_FreeCash": cash for a rewarded video, shown with an ad manager
-  Ref<Transform> trans_XuanWo;               ///< "xuanwo1": decoration
-  Ref<Transform> trans_Xian;                 ///< "trans_Xian": parent of the path lines
-  Ref<engine::ui::Image> img_Xian;           ///< the marker that runs along the open paths
-  Ref<GameObject> adHighlyRecommentedPlane;  ///< the featured-game pop-up, set in the scene; may be empty
+  Ref<engine::ui::Button> btn_FreeCash;  ///< "btn_FreeCash": cash for a rewarded video, shown with an ad manager
+  Ref<Transform> trans_XuanWo;           ///< "xuanwo1": decoration
+  Ref<Transform> trans_Xian;             ///< "trans_Xian": parent of the path lines
+  Ref<engine::ui::Image> img_Xian;       ///< the marker that runs along the open paths
+  Ref<AdHighlyRecommented> adHighlyRecommentedPlane;  ///< the featured-game pop-up, set in the layout; may be empty
   /// Line looks: [0] open path, [1] closed path.
   std::vector<Asset<Sprite>> xianMaterialList;
   /// The marker's route: the points of every open path, in order [canvas units, local to trans_Xian].
@@ -116,6 +118,7 @@ class UIMain : public MonoBehaviour {
   static constexpr float kMarkerStep = 0.1f;            ///< between two marker points [s]
   static constexpr float kMapRefreshDelay = 2.0f;       ///< the second map refresh [s]
   static constexpr float kSettlementCheckDelay = 0.1f;  ///< [s]
+  static constexpr float kHighlyOfferDelay = 0.01f;     ///< from the checks to the featured pop-up [s]
   /// Path line colours: open and closed.
   static constexpr Color kOpenPathColor{1, 0, 0, 1};
   static constexpr Color kClosedPathColor{0.5137255f, 0.68235296f, 0.90588236f, 1};
@@ -126,13 +129,13 @@ class UIMain : public MonoBehaviour {
   /// Closes the panel at once, without a fade and keeping isZhanKai.
   void HideZhanKaiNow();
   Routine Counter(Ref<engine::ui::Text> text, int32_t to, int32_t from, int32_t steps, RoutineHandle* slot);
-  Routine AfterEnable();
+  /// 0.1 s after becoming active: the featured game on a return from a mission.
+  void CheckReturnFromMission();
   void OnSelfInfoChanged();
   void OnMoneyChanged(int oldMoney);
   void OnGoldChanged(int oldGold);
   void OnBackClose(const std::string& unused);
   void OnHighlyDataDownload();
-  Routine OfferHighlyRecommented();
 
   RoutineHandle cashCount_, goldCount_;
   bool listening_ = false;

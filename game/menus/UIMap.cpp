@@ -1,6 +1,7 @@
 #include "game/menus/UIMap.h"
 
 #include "engine/core/Instantiate.h"
+#include "engine/core/WallClock.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "game/audio/AudioManager.h"
 #include "game/core/EventManager.h"
@@ -12,12 +13,16 @@
 #include "game/core/UIBattleData.h"
 #include "game/menus/MapChooseContent.h"
 #include "game/menus/MapLevelToggle.h"
+#include "game/menus/UIShop.h"
+#include "game/menus/UIWeapon.h"
 #include "game/menus/WeaponChooseInGame.h"
 #include "game/online/PlayFabManager.h"
 #include "game/persistence/ArchiveData.h"
 #include "game/persistence/GamePlayData.h"
 #include "game/persistence/UIMapData.h"
 #include "game/promotion/AdIronSourcesManager.h"
+#include "game/promotion/OpenGoogleStore.h"
+#include "game/promotion/PromotionGameManager.h"
 #include "game/startup/LoadingGame.h"
 #include "game/ui/EventTriggerListener.h"
 #include "game/ui/UIMainController.h"
@@ -46,6 +51,7 @@ void Push(UIType type) {
 
 void UIMap::Awake() {
   Instance = this;
+  random_.seed(static_cast<uint32_t>(WallClock::Now()) ^ static_cast<uint32_t>(GetInstanceID()));
   Transform* root = transform();
   mapLevelGrid = GameUtility::FindDeepChild(root, "MapLevelGrid");
   if (mapLevelGrid) mapLevelToggleGroup = mapLevelGrid->gameObject()->GetComponent<engine::ui::ToggleGroup>();
@@ -264,7 +270,11 @@ void UIMap::OnclickMoreGameBtn() {
   if (UIMainController::Instance) UIMainController::Instance->HttpPush(UIType::MoreGame);
 }
 
-void UIMap::OnClickOpenBtn() {}
+void UIMap::OnClickOpenBtn() {
+  if (!adhrm) return;
+  Debug::Log("featured game " + adhrm->highlyGamePackageId);
+  OpenGoogleStore::OpenGamePage(adhrm->highlyGamePackageId);
+}
 
 void UIMap::LeftClick() {
   auto& mapData = UIMapData::Instance();
@@ -304,13 +314,28 @@ void UIMap::OnNextWeaponClick() {
   SetShowBelowWeapon();
 }
 
-void UIMap::OnChangeWeaponClick() { Push(UIType::UIWeapon); }
+void UIMap::OpenWeaponScreen(int32_t slot) {
+  Push(UIType::UIWeapon);
+  if (!UIWeapon::Instance || !WeaponManager::Instance) return;
+  const auto& names = UIBattleData::Instance().equipmentWeaponNameList;
+  if (slot < 0 || slot >= static_cast<int32_t>(names.size())) slot = 0;
+  if (names.empty()) return;
+  if (WeaponItem* weapon = WeaponManager::Instance->GetWeaponItemByName(names[static_cast<size_t>(slot)]))
+    UIWeapon::Instance->UpdateLeftUI(weapon->weaponIndex);
+}
 
-void UIMap::OnAddGrenadeClick() { Push(UIType::UIShop); }
+void UIMap::OpenEquipmentShop(int skip) {
+  Push(UIType::UIShop);
+  if (UIShop::Instance) UIShop::Instance->InitItemIndex(2, skip);
+}
 
-void UIMap::OnAddCureClick() { Push(UIType::UIShop); }
+void UIMap::OnChangeWeaponClick() { OpenWeaponScreen(showWeaponIndex); }
 
-void UIMap::OnClickShopBtn() { Push(UIType::UIWeapon); }
+void UIMap::OnAddGrenadeClick() { OpenEquipmentShop(0); }
+
+void UIMap::OnAddCureClick() { OpenEquipmentShop(4); }
+
+void UIMap::OnClickShopBtn() { OpenWeaponScreen(1); }
 
 void UIMap::OnClickWatchBtn() {
   AdIronSourcesManager* ads = AdIronSourcesManager::Instance;
@@ -331,10 +356,30 @@ void UIMap::OnClickWatchBtn() {
       if (!batch.Commit()) return;
     }
     Bus().TriggerEvent(EventStringEnum::OnChooseMap, name, mapData.currentMap, false);
+    if (AdIronSourcesManager::Instance) AdIronSourcesManager::Instance->RewardvideoEventInit();
   });
 }
 
-void UIMap::ShowLeftContentPromotion() {}
+void UIMap::ShowLeftContentPromotion() {
+  Invoke([this] { ShowAdHighlyRecommented(); }, kPromotionDelay);
+}
+
+void UIMap::ShowAdHighlyRecommented() {
+  if (!PromotionGameManager::Instance) return;
+  const std::vector<HighlyPromotionGameInfoPtr> list = PromotionGameManager::Instance->HighlyPromotionGameInfoList();
+  if (list.empty()) return;
+  if (btn_AdHighlyPromotion) btn_AdHighlyPromotion->gameObject()->SetActive(false);
+  std::vector<int32_t> weights;
+  int64_t total = 0;
+  for (const auto& entry : list) {
+    weights.push_back(entry ? entry->showWeight : 0);
+    total += weights.back();
+  }
+  const int32_t r = total > 0 ? static_cast<int32_t>(std::uniform_int_distribution<int64_t>(1, total)(random_)) : 1;
+  const int picked = std::max(PickByWeight(weights, r), 0);
+  adhrm = list[static_cast<size_t>(picked)];
+  if (adhrm && img_AdHighlyPromotion) img_AdHighlyPromotion->SetTexture(adhrm->highlyGameIconTexture);
+}
 
 int UIMap::PickByWeight(const std::vector<int32_t>& weights, int32_t r) {
   if (weights.empty()) return -1;

@@ -8,6 +8,7 @@
 //   UIMainController::Instance->Push(UIType::UIMap);   // after setting UIMapData's map
 //   if (UIMap::Instance) { UIMap::Instance->showWeaponIndex = 1; UIMap::Instance->SetShowBelowWeapon(); }
 #include <cstdint>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "game/menus/WeaponChooseInGame.h"
+#include "game/promotion/PromotionGameInfo.h"
 #include "game/ui/UIBaseWindow.h"
 
 namespace game {
@@ -58,8 +60,8 @@ class UIMap : public UIBaseWindow {
   std::vector<MapLevelToggle*> _mapLevelList;  ///< the twelve level toggles, level 0 first
   /// The equipped slot (0 or 1) whose weapon the screen shows.
   int32_t showWeaponIndex = 0;
-  /// The featured game shown (index into the promotion catalogue's highly list), or -1.
-  int32_t adhrm = -1;
+  /// The featured game on the button, or none (the catalogue shares it).
+  HighlyPromotionGameInfoPtr adhrm;
   std::string _buyMapName;  ///< the map being opened by a video
 
   // Buttons.
@@ -90,8 +92,10 @@ class UIMap : public UIBaseWindow {
   void SetShowBelowWeapon();
   /// The dots: slot 0 shown fills the left one, any other the right one.
   void SetBelowLeftRight();
-  /// Picks a featured game by weight and puts its icon on the button.
+  /// Picks a featured game by weight 0.1 s later and puts its icon on the button.
   void ShowLeftContentPromotion();
+  /// The pick itself: nothing without a featured game in the catalogue.
+  void ShowAdHighlyRecommented();
 
   /// The equipped weapon with the greatest catalogue index (the first slot on ties), or nullptr;
   /// stores its slot in the live map window's showWeaponIndex.
@@ -119,6 +123,12 @@ class UIMap : public UIBaseWindow {
   void OnHighlyDataDownload();
   void OnNativeAdsLoaded() {}
   WeaponItem* ShownWeapon() const;
+  /// The weapon screen on the weapon of equipped slot `slot`.
+  void OpenWeaponScreen(int32_t slot);
+  /// The shop on its equipment tab, scrolled past `skip` items.
+  void OpenEquipmentShop(int skip);
+
+  std::mt19937 random_;
 };
 
 }  // namespace game

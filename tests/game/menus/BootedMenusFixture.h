@@ -4,6 +4,7 @@
 // controls through the real touch input and read the open windows.
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -11,10 +12,12 @@
 #include "engine/input/Input.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/UI.h"
+#include "engine/ui/automation/ScriptRunner.h"
 #include "game/audio/AudioManager.h"
 #include "game/core/EventManager.h"
 #include "game/persistence/ArchiveData.h"
 #include "game/startup/BootFixture.h"
+#include "game/startup/GameAutomation.h"
 #include "game/ui/UIAutomation.h"
 #include "game/ui/UIMainController.h"
 #include "game/ui/UIWindowManager.h"
@@ -66,6 +69,16 @@ class MenusTest : public startup_test::BootTest {
   static bool Visible(const std::string& name) {
     engine::GameObject* go = Control(name);
     return go && go->activeInHierarchy();
+  }
+
+  /// Runs script lines through the game's automation (as --script does); false on a failing line.
+  bool Script(const std::string& lines) {
+    std::ostringstream out;
+    engine::ui::automation::ScriptRunner runner(*engine, *driver, out);
+    game::AttachGameAutomation(runner);
+    const int code = runner.Run(lines, "test");
+    EXPECT_EQ(code, engine::ui::automation::ScriptRunner::kPassed) << out.str();
+    return code == engine::ui::automation::ScriptRunner::kPassed;
   }
 
   engine::InputState& input() { return engine->Service<engine::InputState>(); }

@@ -3,11 +3,19 @@
 #include "BootedMenusFixture.h"
 #include "game/core/EventStringEnum.h"
 #include "game/core/NumberText.h"
+#include "game/core/UIBattleData.h"
 #include "game/menus/BezierDemo.h"
 #include "game/menus/QuitGame.h"
+#include "game/menus/SelfProfile.h"
 #include "game/menus/UILineRenderer.h"
 #include "game/menus/UIMain.h"
+#include "game/menus/UIShop.h"
+#include "game/menus/UIWeapon.h"
+#include "game/online/LeaderBoard.h"
 #include "game/persistence/UIMapData.h"
+#include "game/rewards/LuckDrawPlane.h"
+#include "game/rewards/SignInPlane.h"
+#include "game/weapons/WeaponItem.h"
 
 namespace menus_test {
 namespace {
@@ -137,13 +145,30 @@ TEST_F(MenusTest, CashCountsInFiftyFramesBothWaysAndGoldJumps) {
 }
 
 TEST_F(MenusTest, BackOnTheMainScreenAsksToQuitAndWithAWindowOpenOnlyClosesIt) {
-  BootMenu();
+  // Without a banner the prompt sits in the middle.
+  BootMenu({}, {.ads = kits::ads::FillMode::NoFill});
   PressBack();
   ASSERT_EQ(TopPopup(), UIType::QuitGame);
   EXPECT_TRUE(Visible("Image_MiddleContent")) << "no banner: the middle layout";
   EXPECT_FALSE(Visible("Image_DownContent"));
   Tap("Button_ContinuePlay");
   EXPECT_EQ(TopPopup(), UIType::UnKnown);
+
+  // With a banner held the prompt moves down under it, and staying takes the banner away again.
+  std::filesystem::remove_all(dataDir);
+  BootMenu();
+  auto& network = kits::ads::AdNetwork::Instance();
+  ASSERT_TRUE(network.bannerLoaded()) << "the boot asks for a banner";
+  PressBack();
+  ASSERT_EQ(TopPopup(), UIType::QuitGame);
+  EXPECT_TRUE(Visible("Image_DownContent"));
+  EXPECT_FALSE(Visible("Image_MiddleContent"));
+  driver->Step();
+  EXPECT_TRUE(network.bannerShown());
+  Tap("Button_DownContinuePlay");
+  EXPECT_EQ(TopPopup(), UIType::UnKnown);
+  driver->Step();
+  EXPECT_FALSE(network.bannerShown());
   driver->RunFor(1.0f);  // past the quit double-press window
 
   Tap("btn_ZhanKai");
@@ -176,6 +201,55 @@ TEST_F(MenusTest, ThePanelFadesInAndPlayClosesItWithAFadeBeforeTheMapOpens) {
   EXPECT_TRUE(panel->gameObject()->activeSelf()) << "still fading out";
   driver->RunFor(0.6f);
   EXPECT_FALSE(panel->gameObject()->activeSelf());
+}
+
+TEST_F(MenusTest, EveryButtonOpensItsWindowReadyToUse) {
+  BootMenu();
+  driver->RunFor(2.1f);  // past the second map refresh, which hides the panel
+  struct Case {
+    std::vector<const char*> taps;  // the panel button first opens the panel
+    UIType window;
+  } cases[] = {
+      {{"Button_SelfInfo"}, UIType::SelfProfile},
+      {{"btn_Add"}, UIType::UIShop},
+      {{"btn_Weapon"}, UIType::UIWeapon},
+      {{"btn_LuckDraw"}, UIType::LuckDrawPlane},
+      {{"btn_ZhanKai", "btn_Profile"}, UIType::SelfProfile},
+      {{"btn_ZhanKai", "btn_Shop"}, UIType::UIShop},
+      {{"btn_ZhanKai", "btn_Rank"}, UIType::LeaderBoard},
+      {{"btn_ZhanKai", "btn_Setting"}, UIType::Setting},
+      {{"btn_ZhanKai", "btn_SignIn"}, UIType::SignInPlane},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.taps.back());
+    for (const char* name : c.taps) {
+      Tap(name);
+      driver->RunFor(0.6f);
+    }
+    ASSERT_EQ(Top(), c.window);
+    EXPECT_FALSE(UIMain::Instance->isZhanKai) << "the panel closes behind the window";
+    switch (c.window) {
+      case UIType::UIWeapon: {
+        // The weapon screen opens on the second equipped weapon.
+        ASSERT_NE(UIWeapon::Instance, nullptr);
+        ASSERT_NE(UIWeapon::Instance->_weaponItem, nullptr);
+        EXPECT_EQ(UIWeapon::Instance->_weaponItem->WeaponName(), UIBattleData::Instance().equipmentWeaponNameList[1]);
+        break;
+      }
+      case UIType::UIShop:
+        ASSERT_NE(UIShop::Instance, nullptr);
+        EXPECT_EQ(UIShop::Instance->shownTab, 0);
+        break;
+      case UIType::SelfProfile:
+        ASSERT_NE(SelfProfile::instance, nullptr);
+        EXPECT_EQ(TextOf("Text_SelfCoinNum"), std::to_string(ArchiveData::Instance().GetPlayerGold()));
+        break;
+      default: break;
+    }
+    UIMainController::Instance->Pop();
+    driver->RunFor(0.5f);
+    ASSERT_EQ(Top(), UIType::UnKnown);
+  }
 }
 
 }  // namespace

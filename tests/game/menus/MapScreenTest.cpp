@@ -1,10 +1,13 @@
 // The map screen on the real boot: the level grid, the labels, the carousel, the weapon choice
 // panel, and play, which loads the level behind the loading window.
 #include "BootedMenusFixture.h"
+#include "game/core/GameConst.h"
 #include "game/core/UIBattleData.h"
 #include "game/menus/MapChooseContent.h"
 #include "game/menus/MapLevelToggle.h"
 #include "game/menus/UIMap.h"
+#include "game/menus/UIShop.h"
+#include "game/menus/UIWeapon.h"
 #include "game/menus/WeaponChooseInGame.h"
 #include "game/menus/WeaponChooseItemInGame.h"
 #include "game/mission/GameManager.h"
@@ -229,6 +232,66 @@ TEST_F(MapScreenTest, TheWeaponChoicePanelEquipsAnOwnedGunInTheShownSlot) {
   input().FingerEvent(5, {rect->screenRect().x + 5, rect->screenRect().y + 5}, engine::TouchPhase::Ended);
   driver->Step();
   EXPECT_FALSE(panel->gameObject()->activeSelf());
+}
+
+TEST_F(MapScreenTest, TheAddButtonsOpenTheShopsEquipmentTabAndTheWeaponButtonTheShownWeapon) {
+  BootMenu();
+  UIMap* map = OpenMap(0);
+  for (const char* add : {"btn_AddGrenade", "btn_AddCure"}) {
+    SCOPED_TRACE(add);
+    Tap(add);
+    ASSERT_EQ(Top(), UIType::UIShop);
+    ASSERT_NE(UIShop::Instance, nullptr);
+    EXPECT_EQ(UIShop::Instance->shownTab, 2) << "grenades and medical kits";
+    Tap("btn_Close");
+    ASSERT_EQ(Top(), UIType::UIMap);
+  }
+  for (int slot : {0, 1}) {
+    SCOPED_TRACE(slot);
+    if (map->showWeaponIndex != slot) Tap("btn_NextWeapon");
+    ASSERT_EQ(map->showWeaponIndex, slot);
+    Tap("btn_ChangeWeapon");
+    ASSERT_EQ(Top(), UIType::UIWeapon);
+    ASSERT_NE(UIWeapon::Instance, nullptr);
+    ASSERT_NE(UIWeapon::Instance->_weaponItem, nullptr);
+    EXPECT_EQ(UIWeapon::Instance->_weaponItem->WeaponName(),
+              UIBattleData::Instance().equipmentWeaponNameList[static_cast<size_t>(slot)]);
+    UIMainController::Instance->Pop();
+    driver->RunFor(0.3f);
+    ASSERT_EQ(Top(), UIType::UIMap);
+  }
+}
+
+TEST_F(MapScreenTest, AClosedMapOpensOnlyForAVideoWatchedToItsReward) {
+  struct Case {
+    kits::ads::FillMode ads;
+    bool opens;
+  } cases[] = {{kits::ads::FillMode::Fill, true},
+               {kits::ads::FillMode::NoFill, false},
+               {kits::ads::FillMode::Close, false},
+               {kits::ads::FillMode::Fail, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(kits::ads::FillModeName(c.ads));
+    std::filesystem::remove_all(dataDir);  // a fresh install for each network
+    BootMenu({}, {.ads = c.ads});
+    driver->RunFor(1.5f);  // the network loads its first video
+    UIMap* map = OpenMap(0);
+    // The map screen of the second map, still closed: the video offer shows.
+    auto& mapData = UIMapData::Instance();
+    mapData.currentMap = 1;
+    mapData.currentMapName = mapData.m_goNameList[1];
+    map->UpdateUI();
+    ASSERT_TRUE(Visible("btn_WatchUnlock"));
+    const int32_t version = ArchiveData::Instance().GetLocalSavedVersion();
+    Tap("btn_WatchUnlock");
+    driver->RunFor(6.0f);  // past the reward time of a video watched to the end
+    if (c.ads == kits::ads::FillMode::Fill) {
+      ASSERT_TRUE(Script("click Button_CloseAd\nwait 0.5"));
+    }
+    driver->RunFor(0.5f);
+    EXPECT_EQ(GameConst::GetInstance().CheckIsLocked(1), c.opens);
+    EXPECT_EQ(ArchiveData::Instance().GetLocalSavedVersion(), version + (c.opens ? 1 : 0));
+  }
 }
 
 TEST_F(MapScreenTest, PlayLoadsTheLevelSceneBehindTheLoadingWindow) {

@@ -88,7 +88,7 @@ TEST_F(SettingsTest, TheSliderAtZeroStoresZeroButTellsTheLookControlTheLeastSens
 }
 
 TEST_F(SettingsTest, LeavingAsksFirstAndTheQuitPromptLeavesOrStays) {
-  BootMenu();
+  BootMenu({}, {.ads = kits::ads::FillMode::NoFill});  // no banner: the prompt in the middle
   OpenSettings();
   Tap("Button_QuitGame");
   EXPECT_EQ(Top(), UIType::UnKnown) << "the settings closed";

@@ -67,7 +67,10 @@ class ViewsTest : public startup_test::BootTest {
 
 TEST_F(ViewsTest, TheCornerIconStaysHiddenUntilAPictureArrivesThenGrowsSparklesAndRotates) {
   Boot();
-  engine::GameObject* go = PlaceInMainScreen("UIInterface/Promotion/AdsPromotionIcon");
+  // The main screen carries the corner icon.
+  engine::Transform* shipped =
+      game::GameUtility::FindDeepChild(engine::GameObject::Find("UIMain")->transform(), "AdsPromotionIcon");
+  engine::GameObject* go = shipped ? shipped->gameObject() : nullptr;
   ASSERT_NE(go, nullptr);
   auto* icon = go->GetComponent<game::AdsPromotionIcon>();
   driver->Step(2);

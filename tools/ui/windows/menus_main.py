@@ -3,7 +3,7 @@ maps as illustrated cards joined by path lines with the running marker, the play
 top, play, weapons and the expandable panel at the bottom."""
 from uikit import (CARD_GAP, CARD_SPRITE, CLEAR, GAP, GOLD, PANEL_SPRITE, REFERENCE, SAFE_X, SAFE_Y, TEXT_SECONDARY,
                    TOUCH, WHITE, Ref, background, badge, button, comp, counter, find, hit_area, icon, icon_button,
-                   image, image_comp, node, padlock, rays, text)
+                   image, image_comp, node, padlock, rays, rect, text)
 
 ART = "UIInterface/Menus/"
 MAP_TERMS = ("Abandoned Town", "Military Area", "Enemy Barracks", "Biochemical Institute")
@@ -161,14 +161,27 @@ def bottom_bar():
             play]
 
 
+def promotion():
+    """The promoted games of the publisher: the corner icon under the player card, and the featured-game pop-up
+    over the whole screen (it shows itself when the code offers it)."""
+    corner = {"template": "UIInterface/Promotion/AdsPromotionIcon", "name": "AdsPromotionIcon",
+              "components": [rect(anchor="top_left", pos=(SAFE_X + 20, -SAFE_Y - 96 - 34), size=(112, 112))]}
+    # The main screen keeps the reference width, so a wide phone has less height than the pop-up is drawn
+    # for: it shows a little smaller here.
+    featured = {"template": "UIInterface/Promotion/AdHighlyRecommented", "name": "AdHighlyRecommented",
+                "components": [rect(anchor="stretch", scale=(0.86, 0.86, 1))]}
+    return [corner, featured]
+
+
 def layouts():
     root = node("UIMain",
                 comp("Canvas", renderMode="ScreenSpaceCamera", sortingOrder=0),
                 comp("CanvasScaler", uiScaleMode="ScaleWithScreenSize", referenceResolution=list(REFERENCE),
                      matchWidthOrHeight=0),
                 comp("UIAdaptation"),
-                comp("UIMain", xianMaterialList=[ART + "Path_Open", ART + "Path_Closed"]),
+                comp("UIMain", xianMaterialList=[ART + "Path_Open", ART + "Path_Closed"],
+                     adHighlyRecommentedPlane=Ref("AdHighlyRecommented")),
                 anchor="stretch", children=[
                     background("Background", sprite=ART + "Main_Background"),
-                    scroll_content(), *top_bar(), *bottom_bar(), panel()])
+                    scroll_content(), *top_bar(), *bottom_bar(), panel(), *promotion()])
     return {"UIInterface/UIMain": root}
