@@ -1,7 +1,9 @@
 #include "game/menus/UIMap.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "engine/core/Instantiate.h"
-#include "engine/core/WallClock.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "game/audio/AudioManager.h"
 #include "game/core/EventManager.h"
@@ -51,7 +53,7 @@ void Push(UIType type) {
 
 void UIMap::Awake() {
   Instance = this;
-  random_.seed(static_cast<uint32_t>(WallClock::Now()) ^ static_cast<uint32_t>(GetInstanceID()));
+  random_ = engine::Random::ForObject("UIMap.featuredGame", *this);
   Transform* root = transform();
   mapLevelGrid = GameUtility::FindDeepChild(root, "MapLevelGrid");
   if (mapLevelGrid) mapLevelToggleGroup = mapLevelGrid->gameObject()->GetComponent<engine::ui::ToggleGroup>();
@@ -375,7 +377,8 @@ void UIMap::ShowAdHighlyRecommented() {
     weights.push_back(entry ? entry->showWeight : 0);
     total += weights.back();
   }
-  const int32_t r = total > 0 ? static_cast<int32_t>(std::uniform_int_distribution<int64_t>(1, total)(random_)) : 1;
+  // Between gives 1 for an empty total, so a list of zero weights takes its first entry.
+  const int32_t r = random_.Between(1, static_cast<int32_t>(std::min<int64_t>(total, INT32_MAX)));
   const int picked = std::max(PickByWeight(weights, r), 0);
   adhrm = list[static_cast<size_t>(picked)];
   if (adhrm && img_AdHighlyPromotion) img_AdHighlyPromotion->SetTexture(adhrm->highlyGameIconTexture);

@@ -8,10 +8,10 @@
 //   UIMainController::Instance->Push(UIType::UIMap);   // after setting UIMapData's map
 //   if (UIMap::Instance) { UIMap::Instance->showWeaponIndex = 1; UIMap::Instance->SetShowBelowWeapon(); }
 #include <cstdint>
-#include <random>
 #include <string>
 #include <vector>
 
+#include "engine/core/Random.h"
 #include "engine/core/Serialize.h"
 #include "engine/tween/TweenAnimation.h"
 #include "engine/ui/Graphic.h"
@@ -128,7 +128,7 @@ class UIMap : public UIBaseWindow {
   /// The shop on its equipment tab, scrolled past `skip` items.
   void OpenEquipmentShop(int skip);
 
-  std::mt19937 random_;
+  engine::Random random_;  ///< the featured game's draw
 };
 
 }  // namespace game

@@ -24,6 +24,14 @@
 
 namespace menus_test {
 
+/// `root` itself when it is named `name`, else the first object below it in Transform::FindDeep's order.
+inline engine::GameObject* Deep(engine::GameObject* root, const std::string& name, bool includeInactive = true) {
+  if (!root) return nullptr;
+  if (root->name == name) return root;
+  engine::Transform* found = root->transform()->FindDeep(name, includeInactive);
+  return found ? found->gameObject() : nullptr;
+}
+
 class MenusTest : public startup_test::BootTest {
  protected:
   void TearDown() override {
@@ -52,9 +60,9 @@ class MenusTest : public startup_test::BootTest {
   static engine::GameObject* Control(const std::string& name) {
     std::vector<engine::GameObject*> roots = game::OpenWindowRoots();
     for (auto it = roots.rbegin(); it != roots.rend(); ++it)
-      if (engine::GameObject* go = engine::ui::FindDeep(*it, name, false)) return go;
+      if (engine::GameObject* go = Deep(*it, name, false)) return go;
     for (auto it = roots.rbegin(); it != roots.rend(); ++it)
-      if (engine::GameObject* go = engine::ui::FindDeep(*it, name, true)) return go;
+      if (engine::GameObject* go = Deep(*it, name, true)) return go;
     return nullptr;
   }
   template <class T>

@@ -23,8 +23,8 @@ namespace {
 using namespace game;
 
 engine::GameObject* ChildOf(const std::string& parent, const std::string& name) {
-  engine::GameObject* p = engine::ui::FindDeep(UIMain::Instance->gameObject(), parent);
-  return p ? engine::ui::FindDeep(p, name) : nullptr;
+  engine::GameObject* p = Deep(UIMain::Instance->gameObject(), parent);
+  return p ? Deep(p, name) : nullptr;
 }
 
 std::string MapLabel(int map) {
