@@ -36,6 +36,8 @@ void MapChooseContent::Awake() {
 
 void MapChooseContent::OnEnable() {
   Bus().AddEventListener(EventStringEnum::OnUnlockMapByMoney, this, &MapChooseContent::OnUnlockMapByCost);
+  // The map window may wake before the carousel does, so the carousel starts itself on the map.
+  SetInitMapChoose();
 }
 
 void MapChooseContent::OnDisable() {
@@ -69,7 +71,7 @@ void MapChooseContent::FillCards() {
     const size_t map = static_cast<size_t>(around[k]);
     if (auto* picture = GameUtility::FindDeepChild<engine::ui::Image>(card, "Image"))
       if (map < m_mapSpriteList.size()) picture->SetSprite(m_mapSpriteList[map].ptr);
-    if (auto* name = GameUtility::FindDeepChild<engine::ui::Text>(card, "MapName/Text_MapName"))
+    if (auto* name = GameUtility::FindDeepChild<engine::ui::Text>(card, "Text_MapName"))
       if (map < m_mapNameList.size()) name->SetTerm(m_mapNameList[map]);
   }
 }

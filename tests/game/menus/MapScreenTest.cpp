@@ -144,6 +144,13 @@ TEST_F(MapScreenTest, TwoQuickPressesOfTheArrowChangeTheMapTwiceAndSlideOnce) {
   UIMap* map = OpenMap(0);
   MapChooseContent* carousel = MapChooseContent::Instance;
   ASSERT_NE(carousel, nullptr);
+  // The cards open on the current map and its neighbours, each with its own name.
+  auto cardName = [&](size_t k) {
+    return carousel->m_MapGoList[k]->FindDeep("Text_MapName")->gameObject()->GetComponent<engine::ui::Text>()->term();
+  };
+  EXPECT_EQ(cardName(0), "Biochemical Institute");
+  EXPECT_EQ(cardName(1), "Abandoned Town");
+  EXPECT_EQ(cardName(2), "Military Area");
   Transform* right = carousel->m_MapGoList[2].get();
   map->LeftClick();
   EXPECT_TRUE(carousel->isActive);
