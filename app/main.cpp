@@ -32,6 +32,7 @@
 #include "engine/tween/TweenAnimation.h"
 #include "engine/ui/UI.h"
 #include "engine/ui/automation/ScriptRunner.h"
+#include "game/campaign/CampaignBot.h"
 #include "game/mission/bot/MissionRun.h"
 #include "game/startup/GameAutomation.h"
 #include "game/startup/LoadingOnces.h"
@@ -73,9 +74,11 @@ struct Options {
   int missionMap = 0, missionLevel = 0;
   bool bot = false, botIdle = false;
   bool seedGiven = false;
-  uint64_t seed = 0;    // --seed N: every random draw of the run derives from it
-  fs::path missionLog;  // --mission-log FILE
-  int showcase = 0;     // zombies placed around the player by --showcase
+  uint64_t seed = 0;      // --seed N: every random draw of the run derives from it
+  fs::path missionLog;    // --mission-log FILE
+  bool campaign = false;  // --campaign [--campaign-until MAP LEVEL]
+  game::campaign::CampaignOptions campaignOptions;
+  int showcase = 0;  // zombies placed around the player by --showcase
   std::string screenshot;
   fs::path script;
   float screenshotAfter = 1.0f;
@@ -153,6 +156,13 @@ void PrintHelp() {
       "  --seed N           the run's random seed (default: a fresh one, printed to the log)\n"
       "  --bot              a bot plays the mission (a test and demo aid)\n"
       "  --bot-idle         the bot stands still and does nothing\n"
+      "  --campaign         headless: a bot plays the campaign from the save in --data through the\n"
+      "                     real screens (sign-in, main screen, map screen, mission, result screen,\n"
+      "                     weapon screen and shop); one line per mission, then\n"
+      "                     'campaign: levels=N/48 missions=M losses=L cash=C gold=G' (a test and\n"
+      "                     balance aid)\n"
+      "  --campaign-until MAP LEVEL\n"
+      "                     the same, stopping once that level (map 0-3, level 0-11) is won\n"
       "  --data-dir DIR     where saves live (default $OUTBREAK_DATA_DIR, else ~/.local/share/%s)\n"
       "  --data DIR         the same as --data-dir\n"
       "  --content DIR      a content folder to search first (may be repeated)\n"
@@ -299,6 +309,28 @@ bool Parse(int argc, char** argv, Options& o) {
         return false;
       }
       o.mission = true;
+    } else if (a == "--campaign") {
+      o.campaign = true;
+      o.headless = true;
+    } else if (a == "--campaign-until") {
+      if (i + 2 >= argc) {
+        std::fprintf(stderr, "outbreak: --campaign-until needs MAP and LEVEL\n");
+        return false;
+      }
+      const char* map = argv[++i];
+      const char* level = argv[++i];
+      char* end = nullptr;
+      long m = std::strtol(map, &end, 10);
+      const bool mapOk = end && end != map && !*end;
+      long l = std::strtol(level, &end, 10);
+      if (!mapOk || !end || end == level || *end || m < 0 || m > 1000 || l < 0 || l > 1000) {
+        std::fprintf(stderr, "outbreak: --campaign-until wants two whole numbers MAP LEVEL, got '%s %s'\n", map, level);
+        return false;
+      }
+      o.campaign = true;
+      o.headless = true;
+      o.campaignOptions.untilMap = static_cast<int>(m);
+      o.campaignOptions.untilLevel = static_cast<int>(l);
     } else if (a == "--showcase") {
       const char* v = value("--showcase");
       std::string why;
@@ -471,6 +503,17 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "outbreak: --bot and --bot-idle play a mission; give --mission MAP LEVEL too\n");
     return 2;
   }
+  if (options.campaign && (options.mission || !options.script.empty() || options.showcase > 0)) {
+    std::fprintf(stderr, "outbreak: --campaign plays on its own; leave out --mission, --script and --showcase\n");
+    return 2;
+  }
+  if (options.campaign) {
+    Log::SetMinLevel(LogLevel::Warning);  // the run's own lines, not the game's chatter
+    if (std::string bad = game::campaign::ValidateCampaignOptions(options.campaignOptions); !bad.empty()) {
+      std::fprintf(stderr, "outbreak: --campaign-until: %s\n", bad.c_str());
+      return 2;
+    }
+  }
   if (options.mission) {
     game::mission::MissionOptions mo = MissionOptionsOf(options);
     if (std::string bad = game::mission::ValidateMissionOptions(mo); !bad.empty()) {
@@ -586,6 +629,13 @@ int main(int argc, char** argv) {
     }
     std::printf("%s\n", game::mission::FormatOutcome(out).c_str());
     return 0;
+  }
+  if (options.campaign) {
+    auto start = std::chrono::steady_clock::now();
+    int code = game::campaign::RunCampaign(engine, driver, options.campaignOptions, std::cout);
+    std::printf("campaign: wall time %.1f s\n",
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    return code;
   }
   if (!options.script.empty()) {
     // Scripts see the game's open windows, its toasts and its bot.

@@ -15,7 +15,7 @@ import sys
 
 TOP_LAYERS = ["engine", "kits", "game", "app"]
 GAME_LAYERS = ["core", "persistence", "audio", "ui", "weapons", "mission", "online", "promotion", "startup",
-               "menus", "rewards", "battle_ui"]
+               "menus", "rewards", "battle_ui", "campaign"]
 # Headers of the compiler's own runtime that game code may use alongside the standard library.
 GAME_SYSTEM_HEADERS = {"cxxabi.h"}
 SOURCE_ENDINGS = {".h", ".hpp", ".cpp", ".cc", ".inl"}
