@@ -70,7 +70,7 @@ def panel(x0, y0, w, h, title, series, missions, colour, ticks=False):
             x = px(i) - w / max(n, 1) / 2
             parts.append(f'<line x1="{x:.1f}" y1="{y0}" x2="{x:.1f}" y2="{y0 + h}" stroke="#5c6670" '
                          'stroke-dasharray="4,4"/>')
-            parts.append(f'<text x="{x + 4:.1f}" y="{y0 + h - 6}" class="a">map {last_map}</text>')
+            parts.append(f'<text x="{x + 4:.1f}" y="{y0 + 38}" class="a">map {last_map}</text>')
     parts.append(polyline([(px(i), py(v)) for i, v in enumerate(series)], colour))
     for i, m in enumerate(missions):
         if m.get("result") != "Win":
