@@ -32,15 +32,15 @@ struct Mission {
   }
 };
 
-struct Run {
+struct CampaignOutput {
   int exitCode = -1;
   std::string output;
   std::vector<Mission> missions;
   std::string summary;
 };
 
-Run Play(const fs::path& data, const std::string& until) {
-  Run run;
+CampaignOutput Play(const fs::path& data, const std::string& until) {
+  CampaignOutput run;
   const std::string command = std::string("\"") + OUTBREAK_GAME_BINARY + "\" --headless --campaign-until " + until +
                               " --data \"" + data.string() +
                               "\" --clock '2026-12-30 10:00:00' --offline --ads fill 2>&1";
@@ -70,7 +70,7 @@ Run Play(const fs::path& data, const std::string& until) {
 TEST(CampaignRun, FirstTwoLevelsFromAFreshSaveMoveTheMoneyAsTheLinesSay) {
   const fs::path data = fs::path(OUTBREAK_TEST_BINARY_DIR) / "campaign_first_two";
   fs::remove_all(data);
-  const Run run = Play(data, "0 1");
+  const CampaignOutput run = Play(data, "0 1");
   ASSERT_EQ(run.exitCode, 0) << run.output;
   ASSERT_GE(run.missions.size(), 2u) << run.output;
 
@@ -127,7 +127,7 @@ TEST(CampaignRun, FirstTwoLevelsFromAFreshSaveMoveTheMoneyAsTheLinesSay) {
 TEST(CampaignRun, RefusesALevelOutsideTheMaps) {
   const fs::path data = fs::path(OUTBREAK_TEST_BINARY_DIR) / "campaign_bad";
   for (const char* until : {"4 0", "0 12", "x 1"}) {
-    const Run run = Play(data, until);
+    const CampaignOutput run = Play(data, until);
     EXPECT_EQ(run.exitCode, 2) << until << "\n" << run.output;
     EXPECT_TRUE(run.missions.empty());
   }
