@@ -40,6 +40,7 @@
 #include "kits/ads/AdNetwork.h"
 #include "kits/backend/BackendClient.h"
 #include "kits/crash/CrashReporter.h"
+#include "kits/localization/LocalizationManager.h"
 #include "kits/notifications/LocalNotifications.h"
 #include "kits/pool/SpawnPool.h"
 #include "kits/store/StoreLinks.h"
@@ -564,6 +565,9 @@ int main(int argc, char** argv) {
   }
   // No store app on a desktop: its links open the web store's pages.
   kits::store::UseWebStore(engine);
+  // The term tables load now, so every way in (a mission started directly too) shows translated
+  // texts; the boot still picks the language.
+  engine.Service<kits::loc::LocalizationManager>();
 
   if (options.printNotifications) {
     std::fputs(kits::notify::FormatPendingList(kits::notify::LocalNotifications::Instance().Pending()).c_str(), stdout);
