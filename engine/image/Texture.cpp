@@ -73,15 +73,25 @@ std::shared_ptr<Texture2D> Texture2D::Decode(const std::vector<uint8_t>& bytes, 
   return t;
 }
 
+namespace {
+void AppendBytes(void* ctx, void* data, int size) {
+  auto* v = static_cast<std::vector<uint8_t>*>(ctx);
+  v->insert(v->end(), static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
+}
+}  // namespace
+
 std::vector<uint8_t> Texture2D::EncodeToPNG() const {
   std::vector<uint8_t> out;
   if (width_ == 0 || height_ == 0) return out;
-  stbi_write_png_to_func(
-      [](void* ctx, void* data, int size) {
-        auto* v = static_cast<std::vector<uint8_t>*>(ctx);
-        v->insert(v->end(), static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
-      },
-      &out, width_, height_, 4, pixels_.data(), width_ * 4);
+  stbi_write_png_to_func(AppendBytes, &out, width_, height_, 4, pixels_.data(), width_ * 4);
+  return out;
+}
+
+std::vector<uint8_t> Texture2D::EncodeToJPG(int quality) const {
+  std::vector<uint8_t> out;
+  if (width_ == 0 || height_ == 0) return out;
+  if (!stbi_write_jpg_to_func(AppendBytes, &out, width_, height_, 4, pixels_.data(), std::clamp(quality, 1, 100)))
+    out.clear();
   return out;
 }
 

@@ -48,6 +48,8 @@ class Texture2D : public Resource {
   static std::shared_ptr<Texture2D> Decode(const std::vector<uint8_t>& bytes, const std::string& what);
   /// Encodes as PNG; empty on failure.
   std::vector<uint8_t> EncodeToPNG() const;
+  /// Encodes as JPEG (alpha dropped) at `quality` 1..100; empty on failure.
+  std::vector<uint8_t> EncodeToJPG(int quality = 90) const;
 
   /// Opaque slot the renderer keeps its GPU handle in.
   mutable uint32_t gpuHandle = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 
 #include "engine/core/GameObject.h"
@@ -534,13 +535,16 @@ bool Renderer::SaveScreenshot(const std::string& file) {
     Log::Write(LogLevel::Error, "Screenshot: nothing to capture (no graphics backend)");
     return false;
   }
-  std::vector<uint8_t> png = shot->EncodeToPNG();
-  if (png.empty()) {
-    Log::Write(LogLevel::Error, "Screenshot: PNG encoding failed");
+  // A ".jpg" or ".jpeg" name asks for a JPEG (a tenth of the size, for pictures kept in the docs).
+  const std::string ext = std::filesystem::path(file).extension().string();
+  const bool jpeg = ext == ".jpg" || ext == ".jpeg" || ext == ".JPG" || ext == ".JPEG";
+  std::vector<uint8_t> bytes = jpeg ? shot->EncodeToJPG(88) : shot->EncodeToPNG();
+  if (bytes.empty()) {
+    Log::Write(LogLevel::Error, std::string("Screenshot: ") + (jpeg ? "JPEG" : "PNG") + " encoding failed");
     return false;
   }
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   out.close();
   if (!out) {
     Log::Write(LogLevel::Error, "Screenshot: cannot write " + file);

@@ -67,7 +67,7 @@ class Renderer : public EngineSystem {
   /// What a camera last drew into `target`, top row first, alpha as drawn; nullptr without a
   /// backend that can read it or before anything was drawn there.
   std::shared_ptr<Texture2D> CaptureTexture(const RenderTexture& target);
-  /// CaptureScreen written as PNG; false (and logged) on failure.
+  /// CaptureScreen written as PNG, or JPEG for a ".jpg"/".jpeg" name; false (and logged) on failure.
   bool SaveScreenshot(const std::string& file);
 
   /// Blocks until the backend has drawn everything (benchmarks).

@@ -2,11 +2,13 @@
 # Takes the pictures of every screen: each script in tools/screenshots/screens/ reaches its window
 # the way a player does (a fresh install, the real boot and menus) and writes `screenshot NAME.png`;
 # this runs every script in a real window under SDL's offscreen driver (no display needed) at each
-# size and language, into docs/screens/<language>-<size>/, then writes the index docs/screens.md.
+# size and language, into docs/screens/<language>-<size>/ (as JPEG, "NAME.jpg"), then writes the
+# index docs/screens.md.
 #
 #   tools/screenshots/screens.sh                     every script, English and Japanese, both sizes
 #   tools/screenshots/screens.sh UIMap Settlement    only these scripts
 #   LANGS="English Chinese" SIZES=1280x720 tools/screenshots/screens.sh
+#   FORMAT=png tools/screenshots/screens.sh UIMap   PNG instead of JPEG (not for the docs)
 #
 # Every run starts from an empty save folder, offline, with the wall clock pinned, so pictures are
 # repeatable. A script may begin with `# data: DIR` lines naming no option; options a script needs
@@ -18,12 +20,13 @@ build_dir="${OUTBREAK_BUILD_DIR:-build/ci}"
 langs=(${LANGS:-English Japanese})
 sizes=(${SIZES:-1280x720 2400x1080})
 clock="${CLOCK:-2026-12-30 10:00:00}"
+format="${FORMAT:-jpg}"
 build=1
 names=()
 for a in "$@"; do
   case "$a" in
     --no-build) build=0 ;;
-    -h | --help) sed -n '2,15p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h | --help) sed -n '2,16p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) names+=("$a") ;;
   esac
 done
@@ -49,10 +52,13 @@ for lang in "${langs[@]}"; do
       name=$(basename "$s" .script)
       data=$(mktemp -d)
       extra=$(sed -n 's/^# options: //p' "$s" | head -1)
+      # Pictures are kept as JPEG (a quarter of a PNG): the script's "x.png" is written as "x.jpg"
+      # (FORMAT=png keeps PNG, for a viewer that reads nothing else).
+      sed -E "s/^(screenshot[[:space:]]+.+)\.png[[:space:]]*\$/\1.$format/" "$s" >"$data/run.script"
       # The script's screenshot paths are relative to the output folder.
       if (cd "$out" && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$game" --window --offline \
             --size "$size" --language "$lang" --clock "$clock" --data "$data" $extra \
-            --script "$OLDPWD/$s" >"$data/run.log" 2>&1); then
+            --script "$data/run.script" >"$data/run.log" 2>&1); then
         echo "screens: $lang $size $name"
       else
         echo "screens: $lang $size $name FAILED:" >&2
@@ -71,11 +77,11 @@ done
   echo "Taken by \`tools/screenshots/screens.sh\` from the scripts in \`tools/screenshots/screens/\`: each"
   echo "reaches its window as a player does, on a fresh install, in a real window (SDL offscreen, Mesa)."
   echo
-  for png in $(ls docs/screens/*/*.png 2>/dev/null | xargs -n1 basename | sort -u); do
-    echo "## ${png%.png}"
+  for pic in $(ls docs/screens/*/*.jpg 2>/dev/null | xargs -n1 basename | sort -u); do
+    echo "## ${pic%.jpg}"
     echo
     for dir in docs/screens/*/; do
-      [ -f "$dir$png" ] && echo "[![${png%.png}, $(basename "$dir")](screens/$(basename "$dir")/$png)](screens/$(basename "$dir")/$png) "
+      [ -f "$dir$pic" ] && echo "[![${pic%.jpg}, $(basename "$dir")](screens/$(basename "$dir")/$pic)](screens/$(basename "$dir")/$pic) "
     done
     echo
   done

@@ -23,6 +23,25 @@ class TextureTest : public testing_support::EngineTest {
   }
 };
 
+// JPEG is lossy and has no alpha: a flat picture comes back close and opaque.
+TEST_F(TextureTest, JpegRoundTripKeepsTheColoursAndDropsAlpha) {
+  Texture2D t(16, 16);
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x) t.SetPixel(x, y, Color(0.8f, 0.4f, 0.1f, 0.5f));
+  const std::vector<uint8_t> jpg = t.EncodeToJPG(90);
+  ASSERT_GT(jpg.size(), 2u);
+  EXPECT_EQ(jpg[0], 0xFF);
+  EXPECT_EQ(jpg[1], 0xD8) << "a JPEG start-of-image marker";
+  auto back = Texture2D::Decode(jpg, "memory");
+  ASSERT_EQ(back->width(), 16);
+  const Color c = back->GetPixel(8, 8);
+  EXPECT_NEAR(c.r, 0.8f, 0.03f);
+  EXPECT_NEAR(c.g, 0.4f, 0.03f);
+  EXPECT_NEAR(c.b, 0.1f, 0.03f);
+  EXPECT_EQ(c.a, 1.0f);
+  EXPECT_TRUE(Texture2D().EncodeToJPG().empty()) << "nothing to encode";
+}
+
 TEST_F(TextureTest, PngRoundTripAndSpriteBorderFromItsSideFile) {
   Texture2D t(3, 2);
   t.SetPixel(0, 0, Color(1, 0, 0, 1));
