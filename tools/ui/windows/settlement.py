@@ -7,7 +7,7 @@ from uikit import (BODY, CASH, CARD_GAP, GOLD, GAP, SAFE_X, SAFE_Y, SMALL, TEXT_
 ART = "Battle/"
 PANEL = (980, 610)
 ROW = 52  # one reward line [units]
-LINES = (380, 64)  # where the amounts of a line start, and the gap between a cash and a gold amount
+LINES = (350, 200)  # where the amounts of a line start, and how far the gold column stands from it
 
 
 def stars_row():
@@ -30,16 +30,16 @@ def reward_line(y, label_term, cash=None, gold=None, count=None, emphasis=False)
     """A line of the reward: its label, an optional count, and the cash and gold it pays."""
     style = "value" if emphasis else "body"
     kids = [text(f"Label_{label_term}", term=label_term, style=style, align="left", color=None if emphasis else
-                 TEXT_SECONDARY, anchor="top_left", pos=(48, y), size=(250, ROW))]
+                 TEXT_SECONDARY, anchor="top_left", pos=(48, y), size=(226, ROW))]
     if count:
-        kids.append(text(count[0], sample=count[1], style=style, align="right", anchor="top_left", pos=(300, y),
-                         size=(70, ROW)))
+        kids.append(text(count[0], sample=count[1], style=style, align="right", anchor="top_left", pos=(278, y),
+                         size=(60, ROW)))
     x = LINES[0]
     if cash:
         kids.append(icon(f"Cash_{cash[0]}", "Cash", size=40, anchor="top_left", pos=(x, y - 6)))
         kids.append(text(cash[0], sample=cash[1], style="value", color="#66BB6A", align="left", effect="outline",
-                         anchor="top_left", pos=(x + 46, y), size=(170, ROW)))
-    x += 220
+                         anchor="top_left", pos=(x + 46, y), size=(150, ROW)))
+    x += LINES[1]
     if gold:
         kids.append(icon(f"Gold_{gold[0]}", "Gold", size=40, anchor="top_left", pos=(x, y - 6)))
         kids.append(text(gold[0], sample=gold[1], style="value", color=GOLD, align="left", effect="outline",
@@ -53,7 +53,8 @@ def content():
         reward_line(y0, "Settlement.Kills", cash=("tx_KillReward", "88888"), count=("tx_ZombieReward", "888")) +
         reward_line(y0 - ROW, "Settlement.HeadshotBonus", cash=("tx_HeadReward", "88,888")) +
         reward_line(y0 - 2 * ROW, "Settlement.LevelReward", cash=("tx_GuanKaCashReward", "8,888"), gold=("tx_GuanKaGoldReward", "88")) +
-        [image("Rule", None, "#FFFFFF30", anchor="top", pos=(0, y0 - 3 * ROW - 8), size=(PANEL[0] - 96, 2))] +
+        [image("Rule", None, "#FFFFFF30", anchor="top_left", pos=(48, y0 - 3 * ROW - 8),
+               size=(sum(LINES) + 46 + 90 - 48, 2))] +
         reward_line(y0 - 3 * ROW - 16, "Settlement.Total", cash=("tx_TotalCashReward", "888,888"), gold=("tx_TotalGoldReward", "88"),
                     emphasis=True))
     bw, bh = 236, 96
@@ -68,13 +69,14 @@ def content():
 
 
 def double_offer():
-    # On a win: the reward doubled for a video, right of the totals.
-    return node("ShuangBei", anchor="top_right", pos=(-40, -300), size=(260, 150), children=[
-        button("Button_DoubleReward", term="Settlement.Double", role="gold", icon="Video", anchor="bottom", pos=(0, 0),
-               size=(260, 96)),
-        text("Text_DoubleHint", term="Settlement.DoubleHint", style="small", color=TEXT_SECONDARY, wrap=True, anchor="top",
-             pos=(0, 0), size=(260, 48)),
-        close_button("btn_CloseShuangBei", size=TOUCH, anchor="top_right", pos=(34, 34)),
+    # On a win: the reward doubled for a video, on a card right of the totals; the small cross declines.
+    w, h = 250, 176
+    return card("ShuangBei", anchor="top_right", pos=(-36, -262), size=(w, h), children=[
+        text("Text_DoubleHint", term="Settlement.DoubleHint", style="small", color=TEXT_SECONDARY, wrap=True,
+             anchor="top_left", pos=(14, -10), size=(w - 72, 58)),
+        close_button("btn_CloseShuangBei", anchor="top_right", pos=(-6, -6), size=56),
+        button("Button_DoubleReward", term="Settlement.Double", role="gold", icon="Video", anchor="bottom",
+               pos=(0, 14), size=(w - 28, 88)),
     ])
 
 
