@@ -399,11 +399,12 @@ void Settlement::CheckIsHasCanTryWeapon() {
   const std::string trialName = ArchiveData::Instance().GetPlayerTryWeaponName();
   auto stored = std::find_if(candidates.begin(), candidates.end(),
                              [&trialName](const WeaponItem* w) { return w->WeaponName() == trialName; });
+  // Shown first: a panel that was never active has not found its children yet.
+  tryWeaponPlane->gameObject()->SetActive(true);
   if (stored != candidates.end())
     tryWeaponPlane->SetTryWeaponIndex(*stored, true);
   else
     tryWeaponPlane->SetTryWeaponIndex(pick, false);
-  tryWeaponPlane->gameObject()->SetActive(true);
 }
 
 }  // namespace game

@@ -176,4 +176,39 @@ TEST_F(SettlementTest, TheRewardDoublesOnlyForAWatchedVideo) {
   }
 }
 
+// The trial panel the window can offer: a weapon for a watched video, remembered and shown again
+// with its picture and without the button; with no video nothing is stored.
+TEST_F(SettlementTest, AWeaponTrialIsStoredOnlyForAWatchedVideo) {
+  for (kits::ads::FillMode mode : {kits::ads::FillMode::NoFill, kits::ads::FillMode::Fill}) {
+    SCOPED_TRACE(kits::ads::FillModeName(mode));
+    auto& archive = ArchiveData::Instance();
+    archive.SetPlayerTryWeaponName("null");
+    const int grenades = archive.GetGrenadeNum();
+    UseAds(mode);
+    Start(0, 0);
+    Settlement& result = End(true, 3, 0);
+    driver->RunFor(3.5f);
+    EXPECT_FALSE(Active("TryWeaponPlane")) << "hidden unless offered";
+    result.CheckIsHasCanTryWeapon();
+    ASSERT_TRUE(Active("TryWeaponPlane"));
+    const std::string offered = Shown("TryWeaponPlane/Text_WeaponName");
+    EXPECT_TRUE(Active("Button_WatchAds"));
+    EXPECT_FALSE(Active("TryWeaponPlane/Image_WeaponIcon"));
+    EXPECT_EQ(Script("click Button_WatchAds\nwait 6"), "");
+    kits::ads::AdNetwork::Instance().CloseVideo();
+    driver->RunFor(1.0f);
+    const bool watched = mode == kits::ads::FillMode::Fill;
+    EXPECT_EQ(archive.GetPlayerTryWeaponName(), watched ? offered : "null");
+    EXPECT_EQ(result.hadGotTryWeapon, watched);
+    EXPECT_EQ(archive.GetGrenadeNum(), grenades + (watched && offered == "Grenade" ? 5 : 0));
+    if (watched) {
+      result.CheckIsHasCanTryWeapon();  // offered again: the stored one, already granted
+      EXPECT_EQ(Shown("TryWeaponPlane/Text_WeaponName"), offered);
+      EXPECT_FALSE(Active("Button_WatchAds"));
+      EXPECT_TRUE(Active("TryWeaponPlane/Image_WeaponIcon"));
+    }
+    engine::Component::DestroyImmediate(AdIronSourcesManager::Instance->gameObject());
+  }
+}
+
 }  // namespace
