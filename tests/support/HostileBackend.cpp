@@ -35,10 +35,15 @@ int BoundSocket(sockaddr_in& addr) {
   return fd;
 }
 
+constexpr const char* kLogin = "POST /Client/LoginWithCustomID ";
+constexpr const char* kLoginBody =
+    R"({"code":200,"status":"OK","data":{"SessionTicket":"hostile-ticket","PlayFabId":"H05711E","NewlyCreated":true}})";
+
 struct Peer {
   int fd = -1;
   size_t sent = 0;  // bytes of the answer written so far (SlowGarbage)
   Clock::time_point next{};
+  std::string request;  // what came since the last answer (LoginThenHanging)
 };
 
 }  // namespace
@@ -49,6 +54,7 @@ const char* HostileModeName(HostileMode mode) {
     case HostileMode::Down: return "down";
     case HostileMode::Hanging: return "hanging";
     case HostileMode::SlowGarbage: return "slow-garbage";
+    case HostileMode::LoginThenHanging: return "login-then-hanging";
   }
   return "?";
 }
@@ -108,12 +114,23 @@ void HostileBackend::Serve() {
         accepted_.fetch_add(1);
       }
     }
-    // Read whatever the client sends and forget it; a closed peer goes.
+    // Read whatever the client sends (only a login's head is ever answered); a closed peer goes.
     for (size_t i = 0; i < peers.size(); ++i) {
       if (!(fds[i + 2].revents & (POLLIN | POLLHUP | POLLERR))) continue;
-      if (recv(peers[i].fd, buffer, sizeof buffer, 0) == 0 || (fds[i + 2].revents & (POLLHUP | POLLERR))) {
-        close(peers[i].fd);
-        peers[i].fd = -1;
+      Peer& p = peers[i];
+      const ssize_t n = recv(p.fd, buffer, sizeof buffer, 0);
+      if (n == 0 || (fds[i + 2].revents & (POLLHUP | POLLERR))) {
+        close(p.fd);
+        p.fd = -1;
+        continue;
+      }
+      if (mode_ != HostileMode::LoginThenHanging || n < 0 || p.request.size() > (64u << 10)) continue;
+      p.request.append(buffer, static_cast<size_t>(n));
+      if (p.request.starts_with(kLogin) && p.request.find("\r\n\r\n") != std::string::npos) {
+        const std::string reply = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: " +
+                                  std::to_string(std::strlen(kLoginBody)) + "\r\n\r\n" + kLoginBody;
+        send(p.fd, reply.data(), reply.size(), MSG_NOSIGNAL);
+        p.request.clear();
       }
     }
     std::erase_if(peers, [](const Peer& p) { return p.fd < 0; });

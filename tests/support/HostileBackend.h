@@ -5,6 +5,8 @@
 //   Down         the port takes no new connections: connects wait until the client gives up
 //   Hanging      accepts and reads every request, never answers
 //   SlowGarbage  answers a "200" reply byte by byte, then a body of noise at a trickle, forever
+//   LoginThenHanging  lets the game log in, then never answers another call (so every online
+//                step after the login waits: profile, save, title data, leaderboards, uploads)
 // Runs on its own thread; the destructor closes everything within one poll tick (20 ms).
 #include <atomic>
 #include <string>
@@ -13,7 +15,7 @@
 
 namespace testing_support {
 
-enum class HostileMode { Refusing, Down, Hanging, SlowGarbage };
+enum class HostileMode { Refusing, Down, Hanging, SlowGarbage, LoginThenHanging };
 
 const char* HostileModeName(HostileMode mode);
 

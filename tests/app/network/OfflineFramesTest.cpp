@@ -1,4 +1,5 @@
-// The real game against a backend that refuses, is down, hangs or trickles garbage: one script
+// The real game against a backend that refuses, is down, hangs, trickles garbage or lets it log in
+// and then never answers again: one script
 // through the menus (sign-in, shop, weapon screen, profile with a new name, more games) and a
 // mission played by the bot. The game must play on from its save, and no frame may wait on the
 // network. The limit is no timing target (the frame-time figures are measured apart, on a quiet
@@ -113,12 +114,15 @@ TEST_P(OfflineFramesTest, MenusAndAMissionPlayOnAndNoFrameWaitsOnTheNetwork) {
   if (GetParam() == HostileMode::Hanging || GetParam() == HostileMode::SlowGarbage) {
     EXPECT_GT(backend.accepted(), 0) << "the game never tried the backend";
   }
+  if (GetParam() == HostileMode::LoginThenHanging) {
+    EXPECT_NE(run.output.find("LoginResult  Success   H05711E"), std::string::npos) << "the game did not log in";
+  }
   std::printf("%s: %s; the run took %.1f s\n", testing_support::HostileModeName(GetParam()), line.c_str(), run.seconds);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, OfflineFramesTest,
                          ::testing::Values(HostileMode::Refusing, HostileMode::Down, HostileMode::Hanging,
-                                           HostileMode::SlowGarbage),
+                                           HostileMode::SlowGarbage, HostileMode::LoginThenHanging),
                          [](const ::testing::TestParamInfo<HostileMode>& param) {
                            std::string name = testing_support::HostileModeName(param.param);
                            std::erase(name, '-');
