@@ -105,11 +105,17 @@ TEST_P(OfflineFramesTest, MenusAndAMissionPlayOnAndNoFrameWaitsOnTheNetwork) {
   EXPECT_GT(frames, 3000) << "the run is shorter than the script's menus and mission";
   EXPECT_LT(maxMs, kFrameLimitMs) << "frame " << m[3] << " in scene " << m[4] << " took " << maxMs
                                   << " ms (every frame is in " << (work / "frames.txt") << ")";
-  // One line a frame in the file, as the summary counts them.
+  // One line a frame in the file, as the summary counts them; the loads marked are those of the
+  // boot, of Start and of the mission (each the load and the new scene's first frame), no more.
   std::ifstream file(work / "frames.txt");
-  long lines = 0;
-  for (std::string l; std::getline(file, l);) ++lines;
+  long lines = 0, loads = 0;
+  for (std::string l; std::getline(file, l);) {
+    ++lines;
+    if (l.ends_with(" load")) ++loads;
+  }
   EXPECT_EQ(lines, frames);
+  EXPECT_GE(loads, 3);
+  EXPECT_LE(loads, 6);
 
   if (GetParam() == HostileMode::Hanging || GetParam() == HostileMode::SlowGarbage) {
     EXPECT_GT(backend.accepted(), 0) << "the game never tried the backend";
