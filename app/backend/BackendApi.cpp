@@ -230,6 +230,7 @@ const BackendApi::Call BackendApi::kCalls[] = {
     {"UpdateUserData", true, &BackendApi::UpdateUserData},
     {"GetTitleData", true, &BackendApi::GetTitleData},
     {"UpdatePlayerStatistics", true, &BackendApi::UpdatePlayerStatistics},
+    {"WritePlayerEvent", true, &BackendApi::WritePlayerEvent},
     {"GetLeaderboard", true, &BackendApi::GetLeaderboard},
     {"GetLeaderboardAroundPlayer", true, &BackendApi::GetLeaderboardAroundPlayer},
     {"GetContentDownloadUrl", true, &BackendApi::GetContentDownloadUrl},
@@ -449,6 +450,28 @@ json BackendApi::UpdatePlayerStatistics(Context& c) {
   }
   store_.UpdateStatistics(c.caller->id, writes, c.now);
   return json::object();
+}
+
+json BackendApi::WritePlayerEvent(Context& c) {
+  std::string name = c.p.RequiredString("EventName");
+  if (name.size() > limits_.maxEventNameBytes || HasControl(name))
+    BadParam("EventName",
+             "must be 1 to " + std::to_string(limits_.maxEventNameBytes) + " bytes without control characters");
+  std::string body = "{}";
+  if (const json* b = c.p.Get("Body")) {
+    if (!b->is_object()) BadParam("Body", "must be an object");
+    body = Dump(*b);
+    if (body.size() > limits_.maxEventBodyBytes)
+      BadParam("Body", "must be at most " + std::to_string(limits_.maxEventBodyBytes) + " bytes");
+  }
+  int64_t when = c.now;
+  if (auto stamp = c.p.String("Timestamp")) {
+    auto parsed = kits::backend::ParseIsoDate(*stamp);
+    if (!parsed) BadParam("Timestamp", "must be an ISO 8601 UTC date");
+    when = parsed->time_since_epoch().count();
+  }
+  int64_t id = store_.AddPlayerEvent(c.caller->id, {0, name, body, when}, c.now, limits_.maxEventsKeptPerPlayer);
+  return {{"EventId", std::to_string(id)}};
 }
 
 json BackendApi::GetLeaderboard(Context& c) {

@@ -25,6 +25,9 @@ struct ApiLimits {
   size_t maxStatisticsPerCall = 25;
   size_t maxStatisticNameBytes = 50;
   size_t maxCustomIdBytes = 100;
+  size_t maxEventNameBytes = 64;
+  size_t maxEventBodyBytes = 4096;        ///< the Body object as JSON text
+  size_t maxEventsKeptPerPlayer = 10000;  ///< older analytics events of a player give way
   int sessionHours = 24;
   int maxSessionsPerPlayer = 10;
   double rateLimitBurst = 300;     ///< requests a session may make at once
@@ -75,6 +78,7 @@ class BackendApi {
   nlohmann::json UpdateUserData(Context& c);
   nlohmann::json GetTitleData(Context& c);
   nlohmann::json UpdatePlayerStatistics(Context& c);
+  nlohmann::json WritePlayerEvent(Context& c);
   nlohmann::json GetLeaderboard(Context& c);
   nlohmann::json GetLeaderboardAroundPlayer(Context& c);
   nlohmann::json GetContentDownloadUrl(Context& c);

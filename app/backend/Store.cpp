@@ -211,6 +211,14 @@ Store::Store(const std::filesystem::path& file) {
         key TEXT PRIMARY KEY,
         value TEXT NOT NULL,
         updated_ms INTEGER NOT NULL);
+      CREATE TABLE IF NOT EXISTS player_events(
+        id INTEGER PRIMARY KEY,
+        player INTEGER NOT NULL REFERENCES players(id),
+        name TEXT NOT NULL,
+        body TEXT NOT NULL,
+        timestamp_ms INTEGER NOT NULL,
+        received_ms INTEGER NOT NULL);
+      CREATE INDEX IF NOT EXISTS player_events_by_player ON player_events(player, id);
       PRAGMA user_version=1;
     )sql");
     Stmt q(*this, "SELECT COALESCE(MAX(seq), 0) FROM statistics");
@@ -442,6 +450,37 @@ void Store::SetTitleData(const std::string& key, const std::string& value, int64
       .Bind(2, value)
       .Bind(3, nowMs)
       .Run();
+}
+
+int64_t Store::AddPlayerEvent(int64_t player, const PlayerEventRow& event, int64_t nowMs, size_t keepPerPlayer) {
+  std::lock_guard lock(mutex_);
+  Transaction tx(db_);
+  Stmt(*this, "INSERT INTO player_events(player, name, body, timestamp_ms, received_ms) VALUES(?1, ?2, ?3, ?4, ?5)")
+      .Bind(1, player)
+      .Bind(2, event.name)
+      .Bind(3, event.body)
+      .Bind(4, event.timestampMs)
+      .Bind(5, nowMs)
+      .Run();
+  int64_t id = sqlite3_last_insert_rowid(db_);
+  // A player's oldest events give way, so one chatty client cannot grow the file without end.
+  Stmt(*this,
+       "DELETE FROM player_events WHERE player = ?1 AND id <= "
+       "(SELECT id FROM player_events WHERE player = ?1 ORDER BY id DESC LIMIT 1 OFFSET ?2)")
+      .Bind(1, player)
+      .Bind(2, static_cast<int64_t>(keepPerPlayer))
+      .Run();
+  tx.Commit();
+  return id;
+}
+
+std::vector<PlayerEventRow> Store::PlayerEvents(int64_t player) {
+  std::lock_guard lock(mutex_);
+  std::vector<PlayerEventRow> out;
+  Stmt q(*this, "SELECT id, name, body, timestamp_ms FROM player_events WHERE player = ?1 ORDER BY id");
+  q.Bind(1, player);
+  while (q.Step()) out.push_back({q.Int(0), q.Text(1), q.Text(2), q.Int(3)});
+  return out;
 }
 
 std::optional<int64_t> Store::StatId(const std::string& name, bool create) {

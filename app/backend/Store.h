@@ -12,6 +12,7 @@
 //   statistic_names(id PK, name UNIQUE, version)
 //   statistics(stat, player, value, seq, updated_ms; PK(stat, player)) + index (stat, value DESC, seq)
 //   title_data(key PK, value, updated_ms)
+//   player_events(id PK, player, name, body, timestamp_ms, received_ms) + index (player, id)
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -47,6 +48,13 @@ struct UserDataRow {
   std::string value;
   bool isPublic = false;
   int64_t updatedMs = 0;
+};
+
+struct PlayerEventRow {
+  int64_t id = 0;  ///< grows with every event stored; 0 before it is stored
+  std::string name;
+  std::string body;  ///< a JSON object as text
+  int64_t timestampMs = 0;
 };
 
 struct BoardRow {
@@ -110,6 +118,12 @@ class Store {
 
   std::map<std::string, std::string> TitleData(const std::optional<std::vector<std::string>>& keys);
   void SetTitleData(const std::string& key, const std::string& value, int64_t nowMs);
+
+  /// Stores one analytics event of `player` and keeps only the newest `keepPerPlayer` of theirs;
+  /// the event's id.
+  int64_t AddPlayerEvent(int64_t player, const PlayerEventRow& event, int64_t nowMs, size_t keepPerPlayer);
+  /// A player's stored events, oldest first.
+  std::vector<PlayerEventRow> PlayerEvents(int64_t player);
 
   struct StatWrite {
     std::string name;

@@ -490,7 +490,70 @@ void PlayFabManager::UpdatePlayerStatistics(int32_t value, const std::string& st
       });
 }
 
-void PlayFabManager::TriggerCustomEvent(const std::string& /*name*/) {}
+// ---- analytics -------------------------------------------------------------------------------
+
+void PlayFabManager::TriggerCustomEvent(const std::string& name) {
+  if (name.empty() || !ArchiveData::Instance().GetAnalyticsIsOn()) return;
+  if (analyticsQueue_.empty() && analyticsInFlight_ == 0 && analyticsBackoff_ == 0.0f)
+    analyticsWait_ = kAnalyticsFlushSeconds;
+  if (analyticsQueue_.size() >= kMaxQueuedAnalyticsEvents) analyticsQueue_.pop_front();
+  analyticsQueue_.push_back({name, GameUtility::NowTimeStamp()});
+}
+
+void PlayFabManager::Update() {
+  if (instance != this) return;
+  if (!ArchiveData::Instance().GetAnalyticsIsOn()) {
+    // Turned off: what was waiting does not leave the device either.
+    analyticsQueue_.clear();
+    return;
+  }
+  analyticsWait_ -= Time::unscaledDeltaTime();
+  if (analyticsQueue_.empty() || analyticsInFlight_ > 0 || !isLoginedPlayFab) return;
+  if (analyticsWait_ > 0.0f && (analyticsQueue_.size() < kAnalyticsBatch || analyticsBackoff_ > 0.0f)) return;
+  FlushAnalytics();
+}
+
+void PlayFabManager::FlushAnalytics() {
+  analyticsBatchFailed_ = false;
+  Ref<PlayFabManager> self(this);
+  for (size_t n = 0; n < kAnalyticsBatch && !analyticsQueue_.empty(); ++n) {
+    AnalyticsEvent event = std::move(analyticsQueue_.front());
+    analyticsQueue_.pop_front();
+    kb::WriteClientPlayerEventRequest request;
+    request.EventName = event.name;
+    request.Timestamp = kb::DateTime(std::chrono::seconds(event.timeStamp));
+    ++analyticsInFlight_;
+    Client().WritePlayerEvent(
+        request,
+        [self](const kb::WriteEventResponse&) {
+          if (self) self->OnAnalyticsSent(std::nullopt);
+        },
+        [self, event](const kb::PlayFabError& e) {
+          if (!self) return;
+          // No answer, too many requests or a server fault: the event waits for the next batch.
+          // A refusal (a name the backend does not take) would be refused again: it is dropped.
+          const bool retry = e.HttpCode == 0 || e.HttpCode == 429 || e.HttpCode >= 500;
+          if (!retry) self->PlayFabFailedCalllBack(e);
+          self->OnAnalyticsSent(retry ? std::optional<AnalyticsEvent>(event) : std::nullopt);
+        });
+  }
+}
+
+void PlayFabManager::OnAnalyticsSent(std::optional<AnalyticsEvent> retry) {
+  if (retry) {
+    analyticsBatchFailed_ = true;
+    if (analyticsQueue_.size() < kMaxQueuedAnalyticsEvents) analyticsQueue_.push_front(std::move(*retry));
+  }
+  if (--analyticsInFlight_ > 0) return;
+  if (analyticsBatchFailed_) {
+    analyticsBackoff_ = std::min(kAnalyticsMaxBackoffSeconds,
+                                 analyticsBackoff_ == 0.0f ? kAnalyticsFlushSeconds : analyticsBackoff_ * 2.0f);
+    analyticsWait_ = analyticsBackoff_;
+  } else {
+    analyticsBackoff_ = 0.0f;
+    analyticsWait_ = kAnalyticsFlushSeconds;
+  }
+}
 
 // ---- leaderboards ----------------------------------------------------------------------------
 

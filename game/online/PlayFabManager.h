@@ -9,6 +9,7 @@
 // the engine's BackendClient service; replies arrive on the main thread at the start of a frame,
 // and a reply that arrives after the manager is gone is dropped.
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <optional>
 #include <string>
@@ -64,6 +65,7 @@ class PlayFabManager : public MonoBehaviour, public CloudSaveChannel {
   // Lifecycle.
   void Awake() override;
   void Start() override;
+  void Update() override;
   void OnDestroy() override;
 
   // Start-up chain.
@@ -100,8 +102,21 @@ class PlayFabManager : public MonoBehaviour, public CloudSaveChannel {
   /// Adds `num` to the lifetime total and sends the new total to its board.
   void UpdateCurrentGameLeaderboard(int32_t num, bool isHeadShoot);
   void UpdatePlayerStatistics(int32_t value, const std::string& statisticName);
-  /// Analytics hook; sends nothing.
+  /// Queues an analytics event stamped with the game's clock; nothing when the player turned
+  /// analytics off. Never waits: the queue goes out from Update in small batches once logged in,
+  /// and what could not be sent (no network) waits for the next batch.
   void TriggerCustomEvent(const std::string& name);
+  /// Events waiting to be sent (not those in flight).
+  size_t QueuedAnalyticsEvents() const { return analyticsQueue_.size(); }
+
+  /// Most events kept while they cannot be sent; the oldest give way. [events]
+  static constexpr size_t kMaxQueuedAnalyticsEvents = 200;
+  /// Events sent in one batch. [events]
+  static constexpr size_t kAnalyticsBatch = 10;
+  /// A batch goes out this long after the first waiting event, or at once when a batch is full. [s]
+  static constexpr float kAnalyticsFlushSeconds = 5.0f;
+  /// Longest wait after failed sends (each failure doubles the wait from the flush interval). [s]
+  static constexpr float kAnalyticsMaxBackoffSeconds = 120.0f;
 
   // Leaderboards.
   void GetLeaderboardForUserCharacters(const std::string& statisticName);
@@ -156,6 +171,18 @@ class PlayFabManager : public MonoBehaviour, public CloudSaveChannel {
   void DownLoadPromotionImage(const std::string& textureName, PromotionType type);
   void SendUserData(std::string key, std::string value);
   void OnUserDataSent();
+
+  struct AnalyticsEvent {
+    std::string name;
+    int64_t timeStamp;  // Unix seconds from the game's clock
+  };
+  void FlushAnalytics();
+  void OnAnalyticsSent(std::optional<AnalyticsEvent> retry);
+  std::deque<AnalyticsEvent> analyticsQueue_;
+  size_t analyticsInFlight_ = 0;
+  bool analyticsBatchFailed_ = false;
+  float analyticsWait_ = 0.0f;     // unscaled seconds until the next batch may go
+  float analyticsBackoff_ = 0.0f;  // the wait after the last failed batch; 0 after a good one
 
   // Cloud uploads go one at a time, so an older record can never land after a newer one.
   bool uploadInFlight_ = false;

@@ -162,6 +162,8 @@ void ArchiveData::SetSelfCountryCode(std::string_view code) { PlayerPrefs::SetSt
 
 float ArchiveData::GetSensivityValue() const { return PlayerPrefs::GetFloat(kSensivity, 0.2f); }
 void ArchiveData::SetSensivityValue(float value) { PlayerPrefs::SetFloat(kSensivity, value); }
+bool ArchiveData::GetAnalyticsIsOn() const { return GetBool(kAnalyticsOn, 1) == 1; }
+void ArchiveData::SetAnalyticsIsOn(bool on) { SetBool(kAnalyticsOn, on); }
 bool ArchiveData::GetMusicIsOn() const { return GetBool(kMusicOn, 1) == 1; }
 void ArchiveData::SetMusicIsOn(bool on) { SetBool(kMusicOn, on); }
 bool ArchiveData::GetSoundIsOn() const { return GetBool(kSoundOn, 1) == 1; }

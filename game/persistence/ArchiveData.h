@@ -100,6 +100,9 @@ class ArchiveData {
   void SetSoundIsOn(bool on);
   void SetIsUseHighAIQuality(bool high);
   bool GetIsUseHighAIQuality() const;
+  /// Whether analytics events may leave the device; on unless the player turned them off.
+  bool GetAnalyticsIsOn() const;
+  void SetAnalyticsIsOn(bool on);
   void SetRateUs();  ///< stores 1
   bool GetRateUs() const;
 
@@ -148,6 +151,7 @@ class ArchiveData {
   static constexpr const char* kSoundOn = "IsSoundOn";
   static constexpr const char* kHighAIQuality = "HighAIQuality";
   static constexpr const char* kRateUs = "RateUsOrNo";
+  static constexpr const char* kAnalyticsOn = "IsAnalyticsOn";
   static constexpr const char* kSignInDays = "SignInTotalDays";
   static constexpr const char* kSignInTimeStamp = "SignInTime_Stamp";
   static constexpr const char* kFreeLuckDrawDay = "FreeLuckDrawDay";

@@ -62,6 +62,8 @@ class BackendClient {
                     ErrorCallback onError);
   void UpdatePlayerStatistics(const UpdatePlayerStatisticsRequest& request,
                               ResultCallback<UpdatePlayerStatisticsResult> onResult, ErrorCallback onError);
+  void WritePlayerEvent(const WriteClientPlayerEventRequest& request, ResultCallback<WriteEventResponse> onResult,
+                        ErrorCallback onError);
   void GetLeaderboard(const GetLeaderboardRequest& request, ResultCallback<GetLeaderboardResult> onResult,
                       ErrorCallback onError);
   void GetLeaderboardAroundPlayer(const GetLeaderboardAroundPlayerRequest& request,

@@ -114,6 +114,16 @@ struct UpdatePlayerStatisticsRequest {
 };
 struct UpdatePlayerStatisticsResult {};
 
+// ---- WritePlayerEvent ----
+struct WriteClientPlayerEventRequest {
+  std::string EventName;                    ///< [Limit: 1..64 bytes]
+  std::map<std::string, std::string> Body;  ///< extra fields of the event; unset when empty
+  std::optional<DateTime> Timestamp;        ///< when it happened; unset: when the server receives it
+};
+struct WriteEventResponse {
+  std::string EventId;
+};
+
 // ---- Leaderboards ----
 struct PlayerLeaderboardEntry {
   std::string PlayFabId;

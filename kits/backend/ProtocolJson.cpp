@@ -202,6 +202,13 @@ json ToJson(const UpdatePlayerStatisticsRequest& r) {
   return {{"Statistics", stats}};
 }
 
+json ToJson(const WriteClientPlayerEventRequest& r) {
+  json j = {{"EventName", r.EventName}};
+  if (!r.Body.empty()) j["Body"] = r.Body;
+  if (r.Timestamp) j["Timestamp"] = FormatIsoDate(*r.Timestamp);
+  return j;
+}
+
 json ToJson(const GetLeaderboardRequest& r) {
   json j = {{"StatisticName", r.StatisticName}, {"StartPosition", r.StartPosition}};
   if (r.MaxResultsCount) j["MaxResultsCount"] = *r.MaxResultsCount;
@@ -272,6 +279,8 @@ void FromData(const json& d, GetTitleDataResult& out) {
 }
 
 void FromData(const json& /*d*/, UpdatePlayerStatisticsResult& /*out*/) {}
+
+void FromData(const json& d, WriteEventResponse& out) { out.EventId = ReqString(d, "EventId", "data", true); }
 
 void FromData(const json& d, GetLeaderboardResult& out) { out.Leaderboard = ParseBoard(d, out.Version); }
 

@@ -328,6 +328,12 @@ TEST_F(ServerTest, BadParametersGetTheErrorEnvelope) {
       {"GetPlayerProfile", {{"PlayFabId", "NOPE"}}, "ProfileDoesNotExist"},
       {"GetContentDownloadUrl", {{"Key", "Promotion/icon.png"}, {"HttpMethod", "POST"}}, "InvalidParams"},
       {"GetContentDownloadUrl", json::object(), "InvalidParams"},
+      {"WritePlayerEvent", json::object(), "InvalidParams"},
+      {"WritePlayerEvent", {{"EventName", std::string(65, 'e')}}, "InvalidParams"},
+      {"WritePlayerEvent", {{"EventName", "line\nbreak"}}, "InvalidParams"},
+      {"WritePlayerEvent", {{"EventName", "E"}, {"Body", "text"}}, "InvalidParams"},
+      {"WritePlayerEvent", {{"EventName", "E"}, {"Body", {{"k", std::string(4100, 'v')}}}}, "InvalidParams"},
+      {"WritePlayerEvent", {{"EventName", "E"}, {"Timestamp", "yesterday"}}, "InvalidParams"},
   };
   for (const auto& c : cases) {
     Reply r = Call(c.call, c.body, p.ticket);
@@ -342,6 +348,41 @@ TEST_F(ServerTest, BadParametersGetTheErrorEnvelope) {
   // None of the refused writes left anything behind.
   EXPECT_TRUE(Call("GetUserData", json::object(), p.ticket).data()["Data"].empty());
   EXPECT_EQ(Call("GetUserData", json::object(), p.ticket).data()["DataVersion"], 0);
+  EXPECT_TRUE(server->store().PlayerEvents(server->store().PlayerByPlayFabId(p.id)->id).empty());
+}
+
+TEST_F(ServerTest, PlayerEventsAreStoredPerPlayerAndOnlyTheNewestAreKept) {
+  config.limits.maxEventsKeptPerPlayer = 3;
+  RestartServer();
+  Player a = Login("events-a"), b = Login("events-b");
+  Reply first = Call(
+      "WritePlayerEvent",
+      {{"EventName", "Event_WatchRewardVideoAds"}, {"Timestamp", "2026-03-04T05:06:07Z"}, {"Body", {{"Level", "3"}}}},
+      a.ticket);
+  ASSERT_EQ(first.status, 200) << first.body.dump();
+  EXPECT_FALSE(first.data()["EventId"].get<std::string>().empty());
+  for (int i = 0; i < 3; ++i)
+    ASSERT_EQ(Call("WritePlayerEvent", {{"EventName", "A" + std::to_string(i)}}, a.ticket).status, 200);
+  ASSERT_EQ(Call("WritePlayerEvent", {{"EventName", "B"}}, b.ticket).status, 200);
+  EXPECT_EQ(Call("WritePlayerEvent", {{"EventName", "NoTicket"}}).status, 401);
+
+  auto names = [&](const Player& p) {
+    std::vector<std::string> out;
+    for (const auto& e : server->store().PlayerEvents(server->store().PlayerByPlayFabId(p.id)->id))
+      out.push_back(e.name);
+    return out;
+  };
+  EXPECT_EQ(names(a), (std::vector<std::string>{"A0", "A1", "A2"}));
+  EXPECT_EQ(names(b), (std::vector<std::string>{"B"}));
+
+  // The stamp and body the client sent are what is stored.
+  Player c = Login("events-c");
+  Call("WritePlayerEvent",
+       {{"EventName", "Stamped"}, {"Timestamp", "2026-03-04T05:06:07Z"}, {"Body", {{"Level", "3"}}}}, c.ticket);
+  auto stored = server->store().PlayerEvents(server->store().PlayerByPlayFabId(c.id)->id);
+  ASSERT_EQ(stored.size(), 1u);
+  EXPECT_EQ(stored[0].timestampMs, kits::backend::ParseIsoDate("2026-03-04T05:06:07Z")->time_since_epoch().count());
+  EXPECT_EQ(json::parse(stored[0].body), json({{"Level", "3"}}));
 }
 
 TEST_F(ServerTest, ContentKeysCannotLeaveTheDownloadsFolder) {

@@ -4,6 +4,8 @@
 #include <regex>
 
 #include "OnlineFixture.h"
+#include "app/backend/Store.h"
+#include "engine/core/WallClock.h"
 #include "game/core/EventStringEnum.h"
 
 namespace online_test {
@@ -229,6 +231,44 @@ TEST_F(OnlineEndToEndTest, StatisticsReachTheBoardsAndTheBoardsComeBackCached) {
   ASSERT_TRUE(Pump([&] { return changed == 2; }));
   ASSERT_EQ(manager()->GetSelfCountryLeaderBoardInfoList().size(), 1u);
   EXPECT_EQ(manager()->GetSelfKillRankInfo()->maxRankItemCount, 7);
+}
+
+TEST_F(OnlineEndToEndTest, AnalyticsEventsWaitForTheLoginAndReachThePlayersStoreInBatches) {
+  engine::WallClock::Set(1767000000);  // the stamp of every event comes from the game's clock
+  StartManager();
+  // Before the login (the first frames): queued, nothing sent, nothing waits.
+  for (int i = 0; i < 12; ++i) manager()->TriggerCustomEvent("Event_Test_" + std::to_string(i));
+  EXPECT_EQ(manager()->QueuedAnalyticsEvents(), 12u);
+  ASSERT_TRUE(Pump([&] { return manager()->IsLoginedPlayFab(); }));
+  // A full batch goes at once, the other two after the flush interval.
+  ASSERT_TRUE(Pump([&] { return manager()->QueuedAnalyticsEvents() == 2u; }));
+  ASSERT_TRUE(Pump([&] { return manager()->QueuedAnalyticsEvents() == 0u && client().pendingRequests() == 0; }));
+  ASSERT_TRUE(Settle());
+
+  // Off: nothing new is queued, and what waited is dropped rather than sent later.
+  manager()->TriggerCustomEvent("Event_BeforeOff");
+  ArchiveData::Instance().SetAnalyticsIsOn(false);
+  manager()->TriggerCustomEvent("Event_WhileOff");
+  Step();
+  EXPECT_EQ(manager()->QueuedAnalyticsEvents(), 0u);
+  ArchiveData::Instance().SetAnalyticsIsOn(true);
+  for (int i = 0; i < 400; ++i) Step();  // past the flush interval
+  ASSERT_TRUE(Settle());
+  engine::WallClock::Reset();
+
+  backend::Store store(serverRoot / "data" / "OUTBRK.sqlite3");
+  auto player = store.PlayerByPlayFabId(manager()->GetSelfPlayFabId());
+  ASSERT_TRUE(player);
+  std::vector<std::string> names;
+  for (const auto& e : store.PlayerEvents(player->id)) {
+    names.push_back(e.name);
+    EXPECT_EQ(e.timestampMs, 1767000000LL * 1000);
+  }
+  std::sort(names.begin(), names.end());
+  std::vector<std::string> expected;
+  for (int i = 0; i < 12; ++i) expected.push_back("Event_Test_" + std::to_string(i));
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(names, expected);
 }
 
 TEST_F(OnlineEndToEndTest, AnAvatarLandsOnItsRowAndABrokenOneIsIgnored) {

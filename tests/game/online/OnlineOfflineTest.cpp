@@ -44,6 +44,7 @@ TEST_F(OnlineOfflineTest, TheGamePlaysOnWhenTheBackendIsDownHangsOrAnswersGarbag
     ArchiveData::Instance().UsePlayerCash(200, true);
     manager()->UpdateCurrentGameLeaderboard(4, true);
     manager()->UpdateCurrentGameLeaderboard(9, false);
+    for (int i = 0; i < 30; ++i) manager()->TriggerCustomEvent("Event_Offline");
     GamePlayData::AddLocalDataVersion();
     GamePlayData::SaveCloudData();
     long before = engine::Time::frameCount();
@@ -58,6 +59,7 @@ TEST_F(OnlineOfflineTest, TheGamePlaysOnWhenTheBackendIsDownHangsOrAnswersGarbag
     EXPECT_TRUE(engine::Log::Contains("Cannot Upload Data"));
     EXPECT_TRUE(engine::Log::Contains(" Not LoginedPlayFab ", engine::LogLevel::Error));
     EXPECT_FALSE(engine::Log::Contains("UpdatePlayerStatistics    "));
+    EXPECT_EQ(manager()->QueuedAnalyticsEvents(), 30u);  // kept for a later login, never sent blind
     if (garbage) {
       // Only the login went out.
       EXPECT_EQ(garbage->requests.load(), 1);

@@ -146,20 +146,22 @@ TEST_F(CatalogueTest, TheShippedCatalogueOffersEveryOtherGameAndKeepsItsOwnEntry
   EXPECT_TRUE(fs::exists(PromotionGameManager::CachePath() / "JsonData" / "CommmonPromotionLocalJson.txt"));
 }
 
-TEST_F(CatalogueTest, InstalledGamesAreNotOfferedAndTheCornerRotationRestartsWhenTheListShrinks) {
+TEST_F(CatalogueTest, InstalledAndRepeatedGamesAreNotOfferedAndTheCornerRotationRestartsWhenTheListShrinks) {
   Write(engine::Application::persistentDataPath() / "installed-packages.txt",
         "# on this phone\ncom.brassmoor.hollowpines\n");
   StartCatalogue();
   catalogue->DealPromotionMessages(
       Message({Entry("A", "RustHarbor_Icon.png", "a.pkg"), Entry("B", "SkylineDrift_Icon.png", "b.pkg"),
                Entry("Hollow", "HollowPines_Icon.png", "com.brassmoor.hollowpines"),
-               Entry("C", "RustHarbor_Icon.png", "c.pkg")}),
+               Entry("C", "RustHarbor_Icon.png", "c.pkg"), Entry("A again", "HollowPines_Icon.png", "a.pkg")}),
       PromotionType::Common);
   catalogue->DealPromotionMessages(Message({Entry("Hollow", "RustHarbor_Feature.png", "com.brassmoor.hollowpines", 5),
                                             Entry("Self", "RustHarbor_Feature.png", engine::Application::identifier, 5),
-                                            Entry("D", "SkylineDrift_Feature.png", "d.pkg", 1)},
+                                            Entry("D", "SkylineDrift_Feature.png", "d.pkg", 1),
+                                            Entry("D again", "RustHarbor_Feature.png", "d.pkg", 3)},
                                            R"("ShowInterval":1,"IsStartRecommented":1,)"),
                                    PromotionType::Highly);
+  // A package listed twice appears once, as it was first listed.
   EXPECT_THAT(Names(catalogue->GetMoreGameIconListWithOutSelf()), ElementsAre("A", "B", "C"));
   EXPECT_THAT(Names(catalogue->HighlyPromotionGameInfoList()), ElementsAre("D"))
       << "installed: not offered; the running game's featured entry is not even kept";

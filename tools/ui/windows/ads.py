@@ -19,8 +19,8 @@ def video():
     # The picture of the promoted game sits on a card in the middle, a warm light turning behind it; the
     # count-down and its bar run along the top, the close cross at the top right; under the picture the game's
     # name and the install button.
-    picture = image("Frame", CARD_SPRITE, sliced=True, pos=(0, 40), size=(724, 412), children=[
-        node("Image_Game", comp("RawImage", raycastTarget=False), size=(700, 394)),
+    picture = image("Frame", CARD_SPRITE, sliced=True, pos=(0, 14), size=(680, 386), children=[
+        node("Image_Game", comp("RawImage", raycastTarget=False), size=(656, 369)),
     ])
     countdown = image("Countdown", PILL_SPRITE, sliced=True, anchor="top", pos=(0, -SAFE_Y - 6), size=(420, 60),
                       children=[
@@ -37,8 +37,8 @@ def video():
         button("Button_InstallAd", term="免费下载", role="green", anchor="right", pos=(0, 0), size=(320, TOUCH)),
     ])
     return canvas_root("HouseAdVideo", sorting_order=VIDEO_ORDER, children=[
-        image("Backdrop", None, color="#05070AF5", raycast=True, anchor="stretch"),
-        rays("Rays", size=900, pos=(0, 40)),
+        image("Backdrop", None, color="#05070AFF", raycast=True, anchor="stretch"),
+        rays("Rays", size=900, pos=(0, 14)),
         picture,
         ad_tag("Tag_Ad", anchor="top_left", pos=(SAFE_X + 12, -SAFE_Y - 16), size=(96, 44)),
         countdown,

@@ -4,7 +4,7 @@ from uikit import (BACKDROP, BUTTON_SPRITES, CARD_GAP, GAP, SPRITES, TEXT_SECOND
                    close_button, comp, icon_path, image, image_comp, node, panel, rays, scroll_view, spinner, text,
                    title, window)
 
-ROW_SIZE = (272, 300)
+ROW_SIZE = (272, 330)
 MUTED_BUTTON = "UIInterface/Promotion/Button_Muted"
 LONG_NAME = "Rust Harbor Defenders"  # the longest promoted game's name the catalogue carries
 
@@ -22,7 +22,7 @@ def more_game_item():
         image("IconFrame", SPRITES + "Card", sliced=True, anchor="top", pos=(0, -16), size=(172, 172), children=[
             node("Image_Icon", comp("RawImage", raycastTarget=False), size=(160, 160)),
         ]),
-        text("Text_GameName", sample=LONG_NAME, style="body", anchor="top", pos=(0, -198), size=(w - 28, 36)),
+        text("Text_GameName", sample=LONG_NAME, style="body", anchor="top", pos=(0, -200), size=(w - 28, 40)),
         button("Button_Install", term="免费下载", role="green", anchor="bottom", pos=(0, 14), size=(w - 40, 64),
                style="body"),
     ], active=False)
