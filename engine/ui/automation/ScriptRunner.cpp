@@ -305,6 +305,21 @@ void ScriptRunner::AddBuiltins() {
                 if (r.stacks_) error += "; stacks: " + r.stacks_();
                 return false;
               }});
+  AddCommand({"wait-visible-without", 3, false, "wait-visible-without NAME SECONDS OTHER",
+              [](const Args& a) { return CheckSecondsAt(a, 1); },
+              [](ScriptRunner& r, const ScriptCommand& c, std::string& error) {
+                bool otherSeen = false;
+                bool shown = r.StepUntil(
+                    [&] {
+                      otherSeen = IsVisible(r.FindControl(c.args[2]));
+                      return otherSeen || IsVisible(r.FindControl(c.args[0]));
+                    },
+                    std::stof(c.args[1]));
+                if (shown && !otherSeen) return true;
+                error = otherSeen ? "'" + c.args[2] + "' became visible before '" + c.args[0] + "'"
+                                  : "'" + c.args[0] + "' is not visible " + After(std::stof(c.args[1]));
+                return false;
+              }});
   AddCommand({"expect-scene", 1, false, "expect-scene NAME", nullptr,
               [sceneName](ScriptRunner& r, const ScriptCommand& c, std::string& error) {
                 if (sceneName(r) == c.args[0]) return true;
@@ -446,6 +461,16 @@ void ScriptRunner::AddBuiltins() {
                 if (same) return true;
                 error = "preference '" + a[0] + "' is " + Quote(got) + " (" + type + "), expected " + Quote(a[1]);
                 return false;
+              }});
+  AddCommand({"print-pref", 1, false, "print-pref KEY", nullptr,
+              [](ScriptRunner& r, const ScriptCommand& c, std::string& error) {
+                std::string got, type;
+                if (!PrefText(c.args[0], got, type)) {
+                  error = "no preference '" + c.args[0] + "'";
+                  return false;
+                }
+                r.out_ << c.args[0] << ": " << got << "\n";
+                return true;
               }});
   AddCommand({"set-pref", 2, true, "set-pref KEY int|float|string VALUE",
               [](const Args& a) -> std::string {

@@ -14,6 +14,8 @@
 //                              naming the scene that is active instead
 //   wait-visible NAME SECONDS  run frames until NAME is visible (as expect-visible); on time-out
 //                              fail saying what hides it, or which windows are open instead
+//   wait-visible-without NAME SECONDS OTHER   as wait-visible, failing as soon as OTHER is
+//                              visible first (NAME must come without OTHER ever showing)
 //   expect-scene NAME          the active scene is NAME
 //   click NAME                 press and release at the control's centre
 //   toggle NAME on|off         click a toggle unless it is already in that state
@@ -25,6 +27,7 @@
 //   expect-interactable NAME true|false
 //   expect-pref KEY VALUE      a stored preference (int, float or string) compared as text
 //   set-pref KEY int|float|string VALUE   store a preference (VALUE is the rest of the line)
+//   print-pref KEY             writes "KEY: value" (a missing preference fails)
 //   print-text NAME            writes "NAME: text"
 //   print-stacks               the window stacks, from the game's provider
 //   screenshot FILE            through the screenshot provider; without one (headless) it is skipped

@@ -67,14 +67,17 @@ expect-visible Checkmark true
 expect-interactable btn_Buy false
 expect-interactable "UIRootFront/Scroll View/btn_Item0" true
 print-text tx_Title
+print-pref PlayerName
+wait-visible-without btn_Close 1 btn_Nowhere
 print-stacks
 screenshot shots/settings.png
 )");
   EXPECT_EQ(code, ScriptRunner::kPassed) << out.str();
   EXPECT_NE(out.str().find("tx_Title: Settings"), std::string::npos) << out.str();
+  EXPECT_NE(out.str().find("PlayerName: Zed Ace"), std::string::npos) << out.str();
   EXPECT_NE(out.str().find("no window manager"), std::string::npos);
   EXPECT_NE(out.str().find("skipped"), std::string::npos);
-  EXPECT_NE(out.str().find("22 commands passed"), std::string::npos) << out.str();
+  EXPECT_NE(out.str().find("24 commands passed"), std::string::npos) << out.str();
   // The press at the centre set 0.5, the drag a quarter of the track to the left took it to 0.25.
   EXPECT_NEAR(window->transform()->FindDeep("sl_Sensitivity")->gameObject()->GetComponent<Slider>()->value(), 0.25f,
               0.01f);
@@ -110,6 +113,9 @@ INSTANTIATE_TEST_SUITE_P(
                     FailCase{"Visible", "expect-visible btn_Close false", "'btn_Close' is visible"},
                     FailCase{"Pref", "expect-pref Sensitivity 0.3", "preference 'Sensitivity' is \"0.25\" (float)"},
                     FailCase{"NoPref", "expect-pref Nothing 1", "no preference 'Nothing'"},
+                    FailCase{"PrintNoPref", "print-pref Nothing", "no preference 'Nothing'"},
+                    FailCase{"SeenFirst", "wait-visible-without btn_Nowhere 1 btn_Close",
+                             "'btn_Close' became visible before 'btn_Nowhere'"},
                     FailCase{"NotAToggle", "toggle btn_Close on", "'btn_Close' is not a toggle"}),
     [](const auto& param_info) { return std::string(param_info.param.name); });
 
