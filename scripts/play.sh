@@ -31,6 +31,13 @@ fi
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   exec build/release/app/outbreak "$@"
 else
-  echo "play: no display found, running the headless demo"
-  exec build/release/app/outbreak --headless "$@"
+  if [ $# -gt 0 ]; then
+    exec build/release/app/outbreak --headless "$@"
+  fi
+  # The demo: a bot plays the first levels from a fresh save through the real screens, one line
+  # per mission (the player's own save is not touched).
+  echo "play: no display found; a bot plays the first three levels headless (arguments go to the game: try --help)"
+  demo_data=$(mktemp -d)
+  trap 'rm -rf "$demo_data"' EXIT
+  build/release/app/outbreak --headless --campaign-until 0 2 --data "$demo_data"
 fi
