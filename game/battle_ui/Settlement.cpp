@@ -357,11 +357,8 @@ void Settlement::ReloadMission() {
   loading->StartCoroutine(loading->ReloadNowScene());
 }
 
-void Settlement::OnNextClick() {
-  if (isNextClick || isAgain) return;  // one load at a time
-  isNextClick = true;
-  UIMapData& map = UIMapData::Instance();
-  map.currentMapLevel = std::min(map.currentMapLevel + 1, map.eachMapLevelCount - 1);
+// The level loads again once the interstitial is done (at once without the ad manager).
+void Settlement::ReloadAfterInterstitial() {
   auto go = [self = Ref<Settlement>(this)] {
     if (Settlement* me = self.get()) me->ReloadMission();
   };
@@ -371,16 +368,18 @@ void Settlement::OnNextClick() {
     go();
 }
 
+void Settlement::OnNextClick() {
+  if (isNextClick || isAgain) return;  // one load at a time
+  isNextClick = true;
+  UIMapData& map = UIMapData::Instance();
+  map.currentMapLevel = std::min(map.currentMapLevel + 1, map.eachMapLevelCount - 1);
+  ReloadAfterInterstitial();
+}
+
 void Settlement::OnAgainClick() {
   if (isNextClick || isAgain) return;
   isAgain = true;
-  auto go = [self = Ref<Settlement>(this)] {
-    if (Settlement* me = self.get()) me->ReloadMission();
-  };
-  if (AdIronSourcesManager* ads = AdIronSourcesManager::Instance)
-    ads->ShowInterstitial(go);
-  else
-    go();
+  ReloadAfterInterstitial();
 }
 
 // ---- weapon trial -------------------------------------------------------------------------------

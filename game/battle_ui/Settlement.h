@@ -90,6 +90,7 @@ class Settlement : public UIBaseWindow {
  private:
   void FindChildren();
   void ReloadMission();
+  void ReloadAfterInterstitial();
   Routine CountUp(Ref<engine::ui::Text> text, int32_t from, int32_t to, int32_t steps, bool grouped);
   void Later(float seconds, std::function<void()> fn);
   int32_t LitStars() const;
